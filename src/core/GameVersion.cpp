@@ -1,0 +1,5 @@
+#include "core/GameVersion.h"
+
+namespace game {
+const char* versionString() { return kGameVersion; }
+}  // namespace game

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "core/GameVersion.h"
+TEST(Smoke, VersionIsSet) { EXPECT_STRNE(game::versionString(), ""); }

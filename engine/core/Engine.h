@@ -1,0 +1,178 @@
+// The engine: owns the scenes, the objects' registry, time, the seeded random generator,
+// timers and the platform services, and runs one frame in the fixed order:
+//   poll input; due fixed steps (components by order, agent decisions, physics and its events);
+//   onFrame; frame tasks; onLateFrame; timers; deferred destroys; scene loads; render; sound.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Timers.h"
+
+namespace engine {
+
+struct EngineOptions {
+    bool headless = true;
+    // Headless runs use this frame time (seconds) and simulated time for Clock::Now.
+    double headlessFrameTime = Time::kFixedDeltaTime;
+    uint64_t seed = 1;
+    // The accumulator never holds more than this many steps, so a stall cannot snowball.
+    int maxStepsPerFrame = 8;
+    // Tests turn this on to see an exception from a hook instead of a logged error.
+    bool rethrowExceptions = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& current();
+    static bool hasCurrent();
+
+    const EngineOptions& options() const { return options_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    SceneManager& scenes() { return *scenes_; }
+    Timers& timers() { return timers_; }
+    void setTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
+
+    // Timers on the real-time base (seconds).
+    Timers::Id after(double realSeconds, std::function<void()> callback);
+
+    void addSystem(EngineSystem& system);
+    void removeSystem(EngineSystem& system);
+    template <typename T>
+    T* findSystem() const {
+        for (auto* s : systems_)
+            if (auto* typed = dynamic_cast<T*>(s)) return typed;
+        return nullptr;
+    }
+
+    // One frame of the given unscaled length (seconds); headless runs pass their fixed frame time.
+    void runFrame(double unscaledDeltaSeconds);
+    void runFrame() { runFrame(options_.headlessFrameTime); }
+    void runFrames(int count);
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Objects: created in the active scene (or the given one) unless given a parent.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& createObjectIn(Scene& scene, std::string name);
+
+    // Look-ups over every loaded scene, including objects kept across scenes.
+    SceneObject* find(std::string_view name) const;  // active objects only
+    SceneObject* findIncludingInactive(std::string_view name) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    template <typename T>
+    T* findComponent() const {
+        for (auto* c : components_)
+            if (c && !c->isDestroyed() && c->isActiveAndEnabled())
+                if (auto* typed = dynamic_cast<T*>(c)) return typed;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> result;
+        for (auto* c : components_)
+            if (c && !c->isDestroyed() && c->isActiveAndEnabled())
+                if (auto* typed = dynamic_cast<T*>(c)) result.push_back(typed);
+        return result;
+    }
+
+    // While a batch is open (template instantiation, scene recipes), onCreate calls wait until
+    // the whole tree exists, so components can find their siblings and children when created.
+    void beginBatch() { ++batchDepth_; }
+    void endBatch();
+
+    // Engine internals used by SceneObject, Component and ObjectRef.
+    SceneObject* resolve(ObjectRef ref) const;
+    void registerObject(SceneObject& object);
+    void unregisterObject(SceneObject& object);
+    void registerComponent(Component& component);
+    void unregisterComponent(Component& component);
+    void queueDestroy(SceneObject& object);
+    void queueDestroy(Component& component);
+    void componentBecameLive(Component& component);
+    void componentWentDormant(Component& component);
+    template <typename Fn>
+    void invoke(Component& component, const char* hook, Fn&& fn);
+
+    TaskHandle startTask(Component& owner, Task task);
+    void stopTask(TaskHandle handle);
+    void stopTasksOf(const Component& owner);
+    bool isTaskRunning(TaskHandle handle) const;
+
+    size_t objectCount() const { return liveObjects_; }
+
+private:
+    struct Slot {
+        SceneObject* object = nullptr;
+        uint32_t generation = 1;
+    };
+    struct RunningTask {
+        uint64_t id;
+        Component* owner;
+        Task::Handle handle;
+        int64_t startedInFrame;
+    };
+
+    void startPending();
+    void runFixedStep();
+    void resumeTasks();
+    void processDestroys();
+    void reportException(Component& component, const char* hook, const char* what);
+
+    EngineOptions options_;
+    Engine* previous_ = nullptr;
+    Time time_;
+    double accumulator_ = 0.0;
+    Random random_;
+    Timers timers_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<EngineSystem*> systems_;
+    bool quitRequested_ = false;
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    size_t liveObjects_ = 0;
+
+    std::vector<Component*> components_;  // registration order; null where one was removed
+    size_t nullComponents_ = 0;
+    std::vector<ComponentRef<Component>> pendingStart_;
+    std::vector<ComponentRef<Component>> pendingCreate_;
+    int batchDepth_ = 0;
+    uint64_t nextSerial_ = 1;
+
+    std::vector<ObjectRef> destroyObjects_;
+    std::vector<std::pair<ObjectRef, uint64_t>> pendingComponentDestroys_;
+
+    std::vector<RunningTask> tasks_;
+    uint64_t nextTaskId_ = 1;
+};
+
+template <typename Fn>
+void Engine::invoke(Component& component, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        reportException(component, hook, e.what());
+    } catch (...) {
+        reportException(component, hook, "unknown exception");
+    }
+}
+
+}  // namespace engine

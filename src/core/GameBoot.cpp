@@ -1,0 +1,12 @@
+#include "core/GameBoot.h"
+
+#include "engine/core/Scene.h"
+
+namespace game {
+
+void registerGameContent() {
+    // The boot scene is empty until the loading scene takes over start-up.
+    engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
+}
+
+}  // namespace game

@@ -68,6 +68,7 @@ void Engine::runFrames(int count) {
 
 void Engine::runFrame(double unscaledDeltaSeconds) {
     const double dt = std::max(0.0, unscaledDeltaSeconds);
+    inFrame_ = true;
     time_.unscaledDeltaTime = static_cast<float>(dt);
     time_.frameDeltaTime = static_cast<float>(dt * time_.timeScale);
     time_.unscaledTime += dt;
@@ -76,7 +77,7 @@ void Engine::runFrame(double unscaledDeltaSeconds) {
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->onFrameBegin(*this);
 
     startPending();
-    const double step = Time::kFixedDeltaTime;
+    const double step = Time::kFixedStepSeconds;
     accumulator_ = std::min(accumulator_ + dt * time_.timeScale, step * options_.maxStepsPerFrame);
     // The epsilon keeps a frame of exactly one step from losing it to rounding.
     while (accumulator_ + 1e-9 >= step) {
@@ -106,6 +107,7 @@ void Engine::runFrame(double unscaledDeltaSeconds) {
 
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->onFrameEnd(*this);
     ++time_.frameCount;
+    inFrame_ = false;
 }
 
 void Engine::runFixedStep() {
@@ -121,7 +123,7 @@ void Engine::runFixedStep() {
     const float dt = Time::kFixedDeltaTime;
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->onAfterComponentsFixedStep(*this, dt);
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->onPhysicsStep(*this, dt);
-    time_.fixedTime += dt;
+    time_.fixedTime += Time::kFixedStepSeconds;
     ++time_.fixedStepCount;
     time_.inFixedStep = false;
 }
@@ -369,7 +371,8 @@ TaskHandle Engine::startTask(Component& owner, Task task) {
         destroyTask(handle);
         return {id};
     }
-    tasks_.push_back({id, &owner, handle, time_.frameCount});
+    // A task started between frames resumes in the next one; one started during a frame waits a frame.
+    tasks_.push_back({id, &owner, handle, inFrame_ ? time_.frameCount : -1});
     return {id};
 }
 
@@ -394,6 +397,7 @@ void Engine::resumeTasks() {
     for (size_t i = 0; i < count; ++i) {
         RunningTask& t = tasks_[i];
         if (!t.owner || t.startedInFrame == time_.frameCount) continue;
+        if (t.owner->isDestroyed()) continue;
         if (!t.owner->object().activeInHierarchy()) continue;  // paused while its object is switched off
         Component* owner = t.owner;
         Task::Handle handle = t.handle;

@@ -23,7 +23,7 @@ namespace engine {
 struct EngineOptions {
     bool headless = true;
     // Headless runs use this frame time (seconds) and simulated time for Clock::Now.
-    double headlessFrameTime = Time::kFixedDeltaTime;
+    double headlessFrameTime = Time::kFixedStepSeconds;
     uint64_t seed = 1;
     // The accumulator never holds more than this many steps, so a stall cannot snowball.
     int maxStepsPerFrame = 8;
@@ -145,6 +145,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
     bool quitRequested_ = false;
+    bool inFrame_ = false;
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;

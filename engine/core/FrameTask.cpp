@@ -43,8 +43,9 @@ bool ready(Task::promise_type& p, double scaledNow, double realNow) {
         case Task::WaitKind::None:
         case Task::WaitKind::NextFrame: return true;
         case Task::WaitKind::Until: return p.predicate();
-        case Task::WaitKind::ScaledDeadline: return scaledNow >= p.deadline;
-        case Task::WaitKind::RealDeadline: return realNow >= p.deadline;
+        // The epsilon absorbs the rounding of summed frame times, so a 0.1 s wait ends after exactly 5 frames.
+        case Task::WaitKind::ScaledDeadline: return scaledNow + 1e-9 >= p.deadline;
+        case Task::WaitKind::RealDeadline: return realNow + 1e-9 >= p.deadline;
         case Task::WaitKind::Child: return false;
     }
     return true;

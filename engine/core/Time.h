@@ -7,6 +7,7 @@ namespace engine {
 
 struct Time {
     static constexpr float kFixedDeltaTime = 0.02f;  // seconds: physics runs at 50 Hz
+    static constexpr double kFixedStepSeconds = 0.02;  // the same step for the time accounts, kept exact
 
     int64_t frameCount = 0;      // rendered frames completed before this one
     int64_t fixedStepCount = 0;  // physics steps completed

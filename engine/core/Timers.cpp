@@ -19,7 +19,7 @@ bool Timers::cancel(Id id) {
 
 void Timers::fire(double now) {
     std::vector<Entry> due;
-    auto split = std::stable_partition(timers_.begin(), timers_.end(), [now](const Entry& e) { return e.expiry > now; });
+    auto split = std::stable_partition(timers_.begin(), timers_.end(), [now](const Entry& e) { return e.expiry > now + 1e-9; });
     std::move(split, timers_.end(), std::back_inserter(due));
     timers_.erase(split, timers_.end());
     std::stable_sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {

@@ -1,0 +1,24 @@
+// Whole-file reads and crash-safe whole-file writes for the game's saved data.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::storage {
+
+// Replaces the file at `path` with `contents` so that a crash or power cut leaves either the old
+// file or the new one, never a torn mix: the text goes to a temporary file in the same folder,
+// is flushed to disk, renamed over the target, and the folder itself is flushed.
+// Throws StorageError (path and system reason) when the file could not be replaced; the old file
+// is then left as it was and the temporary file is removed. The folder must already exist.
+// A failure to flush the folder after the rename only logs a warning: the new file is in place
+// by then, and saying "failed" would wrongly suggest the old one survived.
+void writeFileAtomic(const std::filesystem::path& path, std::string_view contents);
+
+// The whole file, or nothing when no file exists at `path`.
+// Throws StorageError when a file is there but cannot be read (a folder, no permission, I/O error).
+std::optional<std::string> readFile(const std::filesystem::path& path);
+
+}  // namespace engine::storage

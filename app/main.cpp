@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/storage/DataFolder.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     }
 
     try {
+        if (options.dataDir) engine::storage::DataFolder::setOverride(*options.dataDir);
         if (options.assetsDir) engine::Resources::setRoot(*options.assetsDir);
 
         engine::EngineOptions engineOptions;

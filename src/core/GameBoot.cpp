@@ -1,5 +1,6 @@
 #include "core/GameBoot.h"
 
+#include "core/TrackElementComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
 
@@ -8,6 +9,7 @@ namespace game {
 void registerGameContent() {
     // The boot scene is empty until the loading scene takes over start-up.
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
+    registerTrackElementComponents();
     engine::registerAudioComponents();
 }
 

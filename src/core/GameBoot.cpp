@@ -1,12 +1,16 @@
 #include "core/GameBoot.h"
 
+#include "core/GameLayers.h"
 #include "engine/core/Scene.h"
+#include "scenes/TrackScenes.h"
 
 namespace game {
 
 void registerGameContent() {
     // The boot scene is empty until the loading scene takes over start-up.
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
+    registerGameLayers();
+    registerTrackScenes();
 }
 
 }  // namespace game

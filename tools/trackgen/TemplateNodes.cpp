@@ -48,7 +48,7 @@ Json boxTrigger(const glm::vec3& size, const glm::vec3& centre) {
     return {{"type", "BoxCollider"}, {"size", vec3Json(size)}, {"center", vec3Json(centre)}, {"isTrigger", true}};
 }
 
-Json checkpointSensor() { return {{"type", "CheckpointSensor"}}; }
+Json checkpointSensor(int index) { return {{"type", "CheckpointSensor"}, {"index", index}}; }
 Json water() { return {{"type", "Water"}}; }
 Json itemBox() { return {{"type", "Item"}, {"Type", "RANDOM"}}; }
 

@@ -23,7 +23,8 @@ Json& addComponent(Json& n, Json component);
 Json meshRenderer(const std::string& meshPath, const glm::vec4& colour);
 Json meshCollider(const std::string& meshPath);
 Json boxTrigger(const glm::vec3& size, const glm::vec3& centre);
-Json checkpointSensor();
+// The scene builder numbers the sensors from their names as well; the index here only helps tools.
+Json checkpointSensor(int index);
 Json water();
 Json itemBox();
 

@@ -173,7 +173,7 @@ Json checkpointsAndStartPositionsTemplate(const RoadModel& road, int direction) 
         setYaw(sensor, yawOf(f.forward));
         const float span = f.road.width_m + 2.0f * d.shoulderWidth_m;
         addComponent(sensor, boxTrigger({span, kSensorHeight_m, 1.0f}, {0.0f, kSensorHeight_m * 0.5f - 1.0f, 0.0f}));
-        addComponent(sensor, checkpointSensor());
+        addComponent(sensor, checkpointSensor(i));
         addChild(sensors, std::move(sensor));
     }
     addChild(root, std::move(sensors));

@@ -1,6 +1,7 @@
 #include "core/GameBoot.h"
 
 #include "core/GameLayers.h"
+#include "core/TrackElementComponents.h"
 #include "engine/core/Scene.h"
 #include "scenes/TrackScenes.h"
 
@@ -10,6 +11,7 @@ void registerGameContent() {
     // The boot scene is empty until the loading scene takes over start-up.
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
     registerGameLayers();
+    registerTrackElementComponents();
     registerTrackScenes();
 }
 

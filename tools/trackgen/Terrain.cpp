@@ -115,21 +115,26 @@ MeshBuilder Terrain::mesh() const {
 
 void Terrain::checkBelowRoad() const {
     const TrackDesign& design = road_.design();
-    for (const auto& frame : road_.sections()) {
-        const float half = frame.width_m * 0.5f + 0.5f;
-        for (float lateral = -half; lateral <= half + 1e-3f; lateral += half / 4.0f) {
-            const glm::vec3 p = frame.at(lateral);
-            const float ground = heightAt({p.x, p.z});
-            if (ground > p.y - 0.15f)
-                throw DesignError(design.scene + ": the terrain comes up through the road at lap fraction " +
-                                  fixed(frame.s / road_.length(), 3) + " (make the hills gentler there or "
-                                  "raise the road)");
-            for (const auto& pond : design.ponds)
-                if (glm::length(glm::vec2(p.x, p.z) - pond.centre) < pond.radius_m && pond.level_m > p.y - 0.5f)
-                    throw DesignError(design.scene + ": pond " + pond.name + " floods the road at lap fraction " +
-                                      fixed(frame.s / road_.length(), 3));
+    const auto eachRoadPoint = [this](auto&& check) {
+        for (const auto& frame : road_.sections()) {
+            const float half = frame.width_m * 0.5f + 0.5f;
+            for (float lateral = -half; lateral <= half + 1e-3f; lateral += half / 4.0f)
+                check(frame, frame.at(lateral));
         }
-    }
+    };
+    const auto where = [this](const RoadFrame& frame) { return fixed(frame.s / road_.length(), 3); };
+    // Ponds first: a pond on the road also lifts its bank through it, and the pond is the cause.
+    eachRoadPoint([&](const RoadFrame& frame, const glm::vec3& p) {
+        for (const auto& pond : design.ponds)
+            if (glm::length(glm::vec2(p.x, p.z) - pond.centre) < pond.radius_m * kPondBankReach &&
+                pond.level_m + 1.0f > p.y - 0.5f)
+                throw DesignError(design.scene + ": pond " + pond.name + " floods the road at lap fraction " + where(frame));
+    });
+    eachRoadPoint([&](const RoadFrame& frame, const glm::vec3& p) {
+        if (heightAt({p.x, p.z}) > p.y - 0.15f)
+            throw DesignError(design.scene + ": the terrain comes up through the road at lap fraction " + where(frame) +
+                              " (make the hills gentler there or raise the road)");
+    });
 }
 
 }  // namespace trackgen

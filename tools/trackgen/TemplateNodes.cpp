@@ -39,7 +39,7 @@ Json& addComponent(Json& n, Json component) {
 Json meshRenderer(const std::string& meshPath, const glm::vec4& colour) {
     return {{"type", "MeshRenderer"},
             {"mesh", meshPath},
-            {"color", Json::array({rounded(colour.x, 3), rounded(colour.y, 3), rounded(colour.z, 3), rounded(colour.w, 3)})}};
+            {"colour", Json::array({rounded(colour.x, 3), rounded(colour.y, 3), rounded(colour.z, 3), rounded(colour.w, 3)})}};
 }
 
 Json meshCollider(const std::string& meshPath) { return {{"type", "MeshCollider"}, {"mesh", meshPath}}; }

@@ -30,7 +30,7 @@ class TrackSceneFixture : public testsupport::EngineFixture {
 protected:
     TrackSceneFixture() {
         game::registerGameContent();
-        registerStandIn("MeshRenderer", {"mesh", "color"});
+        registerStandIn("MeshRenderer", {"mesh", "colour"});
         registerStandIn("MeshCollider", {"mesh"});
         registerStandIn("BoxCollider", {"size", "center", "isTrigger"});
         registerStandIn("Item", {"Type"});

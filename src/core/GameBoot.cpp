@@ -1,5 +1,6 @@
 #include "core/GameBoot.h"
 
+#include "core/DontDestroy.h"
 #include "engine/core/Scene.h"
 
 namespace game {
@@ -7,6 +8,7 @@ namespace game {
 void registerGameContent() {
     // The boot scene is empty until the loading scene takes over start-up.
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
+    registerDontDestroyComponent();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "core/GameBoot.h"
 
 #include "core/DontDestroy.h"
+#include "core/TrackElementComponents.h"
 #include "engine/core/Scene.h"
 
 namespace game {
@@ -8,6 +9,7 @@ namespace game {
 void registerGameContent() {
     // The boot scene is empty until the loading scene takes over start-up.
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
+    registerTrackElementComponents();
     registerDontDestroyComponent();
 }
 

@@ -108,12 +108,12 @@ TEST_F(MapSpecificationTest, AssetOverridesPresentFieldsAndKeepsDefaults) {
     write("Maps/Alpha_Map_007/Specification.json",
           R"({"displayName":"Misty Port","sceneName":"Alpha_Map_007",)"
           R"("aiEnemyPowerOverride":{"enabled":true,"maxSpeedForwardMultiplier":0.8}})");
-    const auto spec = MapDatabase::GetSpecification(M::Port);
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->Identifier(), "Alpha_Map_007");
-    EXPECT_TRUE(spec->aiEnemyPowerOverride.enabled);
-    EXPECT_FLOAT_EQ(spec->aiEnemyPowerOverride.maxSpeedForwardMultiplier, 0.8f);
-    EXPECT_FLOAT_EQ(spec->aiEnemyPowerOverride.maxSteeringAngleMultiplier, 1.0f);
+    const auto specification = MapDatabase::GetSpecification(M::Port);
+    ASSERT_TRUE(specification);
+    EXPECT_EQ(specification->Identifier(), "Alpha_Map_007");
+    EXPECT_TRUE(specification->aiEnemyPowerOverride.enabled);
+    EXPECT_FLOAT_EQ(specification->aiEnemyPowerOverride.maxSpeedForwardMultiplier, 0.8f);
+    EXPECT_FLOAT_EQ(specification->aiEnemyPowerOverride.maxSteeringAngleMultiplier, 1.0f);
 }
 
 TEST_F(MapSpecificationTest, BrokenAssetIsAnAssetError) {

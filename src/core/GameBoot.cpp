@@ -2,6 +2,7 @@
 
 #include "core/DontDestroy.h"
 #include "core/TrackElementComponents.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void registerGameContent() {
     // The boot scene is empty until the loading scene takes over start-up.
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
     registerTrackElementComponents();
+    engine::registerAudioComponents();
     registerDontDestroyComponent();
 }
 

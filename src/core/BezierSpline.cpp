@@ -90,7 +90,7 @@ float BezierSpline::EstimateInterpolationValue(const glm::vec3& position, bool d
     } else if (nearest == count - 1) {
         a = nearest - 1;
     } else {
-        // The 1.2 leans toward the earlier piece, so a car between two samples is not put ahead.
+        // The 1.2 leans toward the earlier span, so a car between two samples is not put ahead.
         a = sqr[nearest - 1] < 1.2f * sqr[nearest + 1] ? nearest - 1 : nearest;
     }
 
@@ -98,19 +98,19 @@ float BezierSpline::EstimateInterpolationValue(const glm::vec3& position, bool d
     const glm::vec3& to = SubPoints[a + 1];
     const float px = to.x - from.x;
     const float pz = to.z - from.z;
-    const float pieceSqr = px * px + pz * pz;
+    const float spanSqr = px * px + pz * pz;
     float along = 0.0f;  // metres from sample a to the projection, never negative
     glm::vec3 projection = from;
-    // A vertical or zero-length piece has no horizontal direction; the position then sits at its start.
-    if (pieceSqr > kDegenerateLength * kDegenerateLength) {
-        const float s = ((position.x - from.x) * px + (position.z - from.z) * pz) / pieceSqr;
+    // A vertical or zero-length span has no horizontal direction; the position then sits at its start.
+    if (spanSqr > kDegenerateLength * kDegenerateLength) {
+        const float s = ((position.x - from.x) * px + (position.z - from.z) * pz) / spanSqr;
         projection = glm::vec3(from.x + s * px, from.y, from.z + s * pz);
-        along = std::abs(s) * std::sqrt(pieceSqr);
+        along = std::abs(s) * std::sqrt(spanSqr);
     }
 
-    const float pieces = static_cast<float>(SubDistances.size());
+    const float spans = static_cast<float>(SubDistances.size());
     float t = static_cast<float>(a) / static_cast<float>(count - 1);
-    if (a < SubDistances.size() && SubDistances[a] > kDegenerateLength) t += along / SubDistances[a] / pieces;
+    if (a < SubDistances.size() && SubDistances[a] > kDegenerateLength) t += along / SubDistances[a] / spans;
     t = std::clamp(t, 0.0f, 1.0f);
 
     if (drawItOnSpline) {
@@ -136,7 +136,7 @@ float BezierSpline::EstimateCurvature(float t, const BezierSpline& spline) {
     const glm::vec3 qPlus = GetPointAtInterpolationValue(std::min(t + 0.01f, 1.0f), spline);
     const float c = (qPlus.x - qMinus.x) * (q.z - qMinus.z) - (qPlus.z - qMinus.z) * (q.x - qMinus.x);
     const float chordSqr = horizontalSqrDistance(qPlus, qMinus);
-    // A vertical or standing piece has no horizontal bend to speak of.
+    // A vertical or standing span has no horizontal bend to speak of.
     if (!(chordSqr > kDegenerateLength * kDegenerateLength)) return 0.0f;
     const float magnitude = std::min(std::abs(40.0f * c / chordSqr), 1.0f);
     if (magnitude == 0.0f) return 0.0f;

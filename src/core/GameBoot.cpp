@@ -1,5 +1,6 @@
 #include "core/GameBoot.h"
 
+#include "core/DontDestroy.h"
 #include "core/GameLayers.h"
 #include "core/TrackElementComponents.h"
 #include "engine/audio/AudioComponents.h"
@@ -15,6 +16,7 @@ void registerGameContent() {
     registerTrackElementComponents();
     engine::registerAudioComponents();
     registerTrackScenes();
+    registerDontDestroyComponent();
 }
 
 }  // namespace game

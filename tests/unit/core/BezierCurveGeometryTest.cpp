@@ -1,5 +1,5 @@
 // Geometry of the ideal line on synthetic rings: parameters at knots, direction and curvature,
-// the two segment searches, arc lengths and the degenerate pieces that must not give NaN.
+// the two segment searches, arc lengths and the degenerate spans that must not give NaN.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,7 +65,7 @@ TEST(BezierSpline, DirectionAndCurvature) {
     for (const auto& s : tight->Splines()) EXPECT_GT(BezierSpline::EstimateCurvature(0.2f, *s) * tightBend, 0.0f);
 }
 
-TEST(BezierSpline, DegeneratePiecesGiveFiniteAnswers) {
+TEST(BezierSpline, DegenerateSpansGiveFiniteAnswers) {
     // Knot 1 repeats knot 0 (a zero-length segment) and knot 3 stands on knot 2 (a vertical segment).
     const auto curve = build(polygonKnots({{0, 0, 0}, {0, 0, 0}, {0, 0, 50}, {0, 20, 50}, {40, 0, 20}}));
     for (const auto& spline : curve->Splines()) {

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/DataFolder.h"
 
 namespace {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         engineOptions.headless = options.headless;
         engineOptions.seed = options.seed;
         engine::Engine engine(engineOptions);
+        engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
 

@@ -179,7 +179,9 @@ void WorldState::integrate(float dt) {
         RigidBody& body = *b.body;
         RigidBody::Pending p = body.pending_;
         body.pending_ = {};
-        if (!b.rb || !b.inBullet || body.isKinematic()) continue;
+        if (!b.rb || !b.inBullet) continue;
+        b.velocityBeforeSolve = toGlm(b.rb->getLinearVelocity());
+        if (body.isKinematic()) continue;
         if (!b.rb->isActive()) {
             if (!p.any) continue;  // asleep and left alone
             b.rb->activate(true);
@@ -206,6 +208,7 @@ void WorldState::integrate(float dt) {
 
         b.rb->setLinearVelocity(toBt(v));
         b.rb->setAngularVelocity(toBt(w));
+        b.velocityBeforeSolve = v;
     }
 }
 

@@ -24,7 +24,8 @@ struct Collision {
     Collider* collider = nullptr;    // the other collider (never null)
     RigidBody* rigidBody = nullptr;  // the other collider's body; null for a static collider
     std::vector<ContactPoint> contacts;  // empty for onContactEnd
-    // The other body's velocity minus this side's, m/s, both at their centres of mass (static sides count as 0).
+    // The other body's velocity minus this side's, m/s, at their centres of mass (static sides count as 0);
+    // for onContactBegin as they met, before the step's contact response.
     glm::vec3 relativeVelocity{0.0f};
     // Sum of the impulses the solver applied at the contacts in the step, newton seconds, pushing this side.
     glm::vec3 impulse{0.0f};

@@ -32,9 +32,13 @@ struct Touch {
     std::vector<RawPoint> points;  // oriented so that A is pair.a
 };
 
-glm::vec3 bodyVelocity(const Collider& c) {
+// A new contact reports how the two met, so the velocities from before the solver stopped them;
+// an ending one the velocities now.
+glm::vec3 bodyVelocity(const Collider& c, bool beforeSolve) {
     const RigidBody* body = c.attachedRigidBody();
-    return body ? body->velocity() : glm::vec3(0.0f);
+    if (!body) return glm::vec3(0.0f);
+    const BodyRecord* record = BodyRecord::of(*body);
+    return beforeSolve && record ? record->velocityBeforeSolve : body->velocity();
 }
 
 // The objects whose components hear about a collider's events: its own, and its body's when that differs.
@@ -51,7 +55,7 @@ Collision makeCollision(const Collider& self, Collider& other, const Touch* touc
     Collision collision;
     collision.collider = &other;
     collision.rigidBody = other.attachedRigidBody();
-    collision.relativeVelocity = bodyVelocity(other) - bodyVelocity(self);
+    collision.relativeVelocity = bodyVelocity(other, touch != nullptr) - bodyVelocity(self, touch != nullptr);
     if (!touch) return collision;
     for (const RawPoint& p : touch->points) {
         ContactPoint cp;

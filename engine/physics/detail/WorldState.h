@@ -91,6 +91,7 @@ struct BodyRecord {
     bool kinematicInBullet = false;
     bool hasMoveTarget = false;
     Pose moveTarget;
+    glm::vec3 velocityBeforeSolve{0.0f};  // this step's velocity before contacts acted (m/s)
 
     Pose pivot() const;
     static BodyRecord* of(const RigidBody& body);

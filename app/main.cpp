@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/DataFolder.h"
 
 namespace {
@@ -45,7 +46,11 @@ int main(int argc, char** argv) {
         // Made before the engine so that it outlives every source the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
         engine::Engine engine(engineOptions);
+<<<<<<< HEAD
         engine.addSystem(*audio);
+=======
+        engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
+>>>>>>> physics
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
 

@@ -8,4 +8,5 @@ public:
     void ReCalcInertiaTensor() override { ApplyRacingInertia(); }
     void Initialise() override {}
     void FetchInput() override;
+    ControlClass GetControlClass() const override { return ControlClass::PlayerControlSingle; }
 };

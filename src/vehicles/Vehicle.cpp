@@ -1,6 +1,7 @@
 #include "vehicles/Vehicle.h"
 
 #include "core/MapSpecification.h"
+#include "core/RaceParticipant.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -173,4 +174,12 @@ void Vehicle::SetActualWheels(engine::SceneObject* fl, engine::SceneObject* fr, 
 void Vehicle::SetPropellor(engine::SceneObject* newContainer, engine::SceneObject* propellor) {
     propellorContainer = newContainer;
     actualPropellor = propellor;
+}
+
+glm::vec3 Vehicle::GetRigidbodyPosition() const { return rigidbody ? rigidbody->position() : transform().position(); }
+
+glm::quat Vehicle::GetRigidbodyRotation() const { return rigidbody ? rigidbody->rotation() : transform().rotation(); }
+
+void Vehicle::onDestroy() {
+    if (raceParticipant && raceParticipant->vehicle == this) raceParticipant->vehicle = nullptr;
 }

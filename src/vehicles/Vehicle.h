@@ -9,11 +9,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/IRaceParticipantHolder.h"
+#include "core/RaceVehicle.h"
 #include "engine/core/Component.h"
 #include "vehicles/Specification.h"
 #include "vehicles/Specification_RawData.h"
 #include "vehicles/VehicleDatabase.h"
 #include "vehicles/VehicleInput.h"
+#include "vehicles/VehicleMode.h"
 #include "vehicles/VehicleParams.h"
 #include "vehicles/VehiclePhysicsState.h"
 
@@ -28,9 +31,9 @@ namespace Map {
 class Specification;
 }
 
-class Vehicle : public engine::Component {
+class Vehicle : public engine::Component, public RaceVehicle, public IRaceParticipantHolder {
 public:
-    enum class Mode { STANDING = 0, RACING = 1, SLOW_DOWN_AFTER_FINISHING = 2, SWIMMING = 3 };
+    using Mode = VehicleMode;
 
     VehicleInput input;
     VehiclePhysicsState physicsState;
@@ -101,14 +104,26 @@ public:
 
     glm::vec3 GetLocal_Velocity() const;
     glm::vec3 GetLocal_Angular_Velocity() const;
-    float GetForwardSpeed() const { return physicsState.velocity_local.z; }
+    float GetForwardSpeed() const override { return physicsState.velocity_local.z; }
     float GetMaxSpeedForward() const { return specsOriginal.maxSpeedForward; }
     float GetMaxSpeedBackward() const { return specsOriginal.maxSpeedBackward; }
     AccelerationState GetAccelerationState() const { return physicsState.accelerationStateForAudio; }
     VehicleInput& GetInput() { return input; }
     VehicleInput::InputMethod GetInputMethod() const { return input.input_Method; }
     float GetInputTurn() const { return input.turn; }
-    RaceParticipant* GetRaceParticipant() const { return raceParticipant; }
+    RaceParticipant* GetRaceParticipant() const override { return raceParticipant; }
+
+    // What the race reads of and writes to its car.
+    ControlClass GetControlClass() const override { return ControlClass::Other; }
+    glm::vec3 GetRigidbodyPosition() const override;
+    glm::quat GetRigidbodyRotation() const override;
+    glm::vec3 GetForwardGlobalMinusDriftAngle() const override { return physicsState.forward_global_MinusDriftAngle; }
+    glm::vec3 GetLastKnownPositionWithGroundContact() const override {
+        return physicsState.lastKnownPositionWithGroundContact;
+    }
+    void SetMode(VehicleMode newMode) override { mode = newMode; }
+    // Unlinks the car from its participant, which would otherwise keep a dangling pointer.
+    void onDestroy() override;
     glm::vec2 GetCameraOffset() const { return cameraOffset; }
     float GetWheelAngle() const { return wheelAngle; }
 

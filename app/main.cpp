@@ -46,11 +46,8 @@ int main(int argc, char** argv) {
         // Made before the engine so that it outlives every source the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
         engine::Engine engine(engineOptions);
-<<<<<<< HEAD
         engine.addSystem(*audio);
-=======
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
->>>>>>> physics
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
 

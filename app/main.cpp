@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/ml/AgentRuntime.h"
 #include "engine/storage/DataFolder.h"
 
 namespace {
@@ -41,7 +42,9 @@ int main(int argc, char** argv) {
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
         engineOptions.seed = options.seed;
+        engine::AgentRuntime agentRuntime;  // outlives the engine that points to it
         engine::Engine engine(engineOptions);
+        engine.addSystem(agentRuntime);
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
 

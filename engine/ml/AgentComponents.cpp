@@ -48,8 +48,8 @@ std::unique_ptr<Component> makeBehaviourParameters(PropertyBag& p) {
     if (!model.empty()) {
         try {
             params->setModel(PolicyFile::loadResource(model));
-        } catch (const std::invalid_argument& e) {
-            throw ResourceError(p.context() + ": " + e.what());
+        } catch (const std::exception& e) {  // missing, damaged or of other actions
+            throw ResourceError(p.context() + ": model: " + e.what());
         }
     }
     return params;

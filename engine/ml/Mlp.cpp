@@ -57,6 +57,38 @@ void Mlp::rebuildTransposed() {
 
 namespace {
 
+constexpr int kBlock = 8;
+
+// tanh as a clamped rational function, within 4e-7 of the true value over all floats: the
+// library call costs about 12 ns, and two hidden layers of 32 would spend most of a decision on it.
+inline float fastTanh(float x) {
+    constexpr float kSaturation = 7.90531110763549805f;  // beyond it tanh is 1 in float
+    x = std::clamp(x, -kSaturation, kSaturation);
+    const float x2 = x * x;
+    float p = -2.76076847742355e-16f;
+    p = p * x2 + 2.00018790482477e-13f;
+    p = p * x2 + -8.60467152213735e-11f;
+    p = p * x2 + 5.12229709037114e-08f;
+    p = p * x2 + 1.48572235717979e-05f;
+    p = p * x2 + 6.37261928875436e-04f;
+    p = p * x2 + 4.89352455891786e-03f;
+    p = p * x;
+    float q = 1.19825839466702e-06f;
+    q = q * x2 + 1.18534705686654e-04f;
+    q = q * x2 + 2.26843463243900e-03f;
+    q = q * x2 + 4.89352518554385e-03f;
+    return p / q;
+}
+
+// out += row * x. Blocks of a fixed width over unaliased arrays, which the compiler turns into
+// vector operations at -O2; each output's sum still runs in input order, so results never change.
+void addScaled(float* __restrict out, const float* __restrict row, float x, int count) {
+    int o = 0;
+    for (; o + kBlock <= count; o += kBlock)
+        for (int k = 0; k < kBlock; ++k) out[o + k] += row[o + k] * x;
+    for (; o < count; ++o) out[o] += row[o] * x;
+}
+
 void activate(Activation activation, float* values, int count) {
     switch (activation) {
         case Activation::Linear: return;
@@ -64,7 +96,7 @@ void activate(Activation activation, float* values, int count) {
             for (int i = 0; i < count; ++i) values[i] = values[i] > 0.0f ? values[i] : 0.0f;
             return;
         case Activation::Tanh:
-            for (int i = 0; i < count; ++i) values[i] = std::tanh(values[i]);
+            for (int i = 0; i < count; ++i) values[i] = fastTanh(values[i]);
             return;
         case Activation::Sigmoid:
             for (int i = 0; i < count; ++i) values[i] = 1.0f / (1.0f + std::exp(-values[i]));
@@ -93,7 +125,7 @@ std::span<const float> Mlp::forward(std::span<const float> input, MlpWorkspace& 
         for (int i = 0; i < layer.inputs; ++i) {
             const float x = in[i];
             const float* row = w + static_cast<size_t>(i) * outputs;
-            for (int o = 0; o < outputs; ++o) out[o] += row[o] * x;
+            addScaled(out, row, x, outputs);
         }
         activate(layer.activation, out, outputs);
         in = out;

@@ -29,7 +29,7 @@ constexpr uint64_t kEpisodeStream = 2;
 }  // namespace
 
 std::string formatProgressLine(const GenerationReport& r) {
-    return fmt::format("generation {}  centre {:.4f}  mean {:.4f}  best {:.4f}  worst {:.4f}  episodes {}  {:.2f} s  "
+    return fmt::format("generation {}  centre {:.4f}  mean {:.4f}  best {:.4f}  worst {:.4f}  episodes {}  {:.3f} s  "
                        "{:.0f} episodes/s",
                        r.generation, r.centreReward, r.meanReward, r.bestReward, r.worstReward, r.episodes, r.seconds,
                        r.episodesPerSecond);

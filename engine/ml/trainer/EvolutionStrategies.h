@@ -46,7 +46,7 @@ struct GenerationReport {
     double episodesPerSecond = 0.0;
 };
 
-// "generation 12  centre -1.234  mean -1.456  best -0.987  worst -3.210  episodes 6500  0.41 s  15873 episodes/s"
+// "generation 12  centre -1.234  mean -1.456  best -0.987  worst -3.210  episodes 6500  0.410 s  15873 episodes/s"
 std::string formatProgressLine(const GenerationReport& report);
 
 class EvolutionStrategies {

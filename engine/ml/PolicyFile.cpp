@@ -192,8 +192,8 @@ std::shared_ptr<const PolicyModel> PolicyFile::loadResource(std::string_view res
     return std::make_shared<const PolicyModel>(parseText(*text, resourcePath));
 }
 
-nlohmann::ordered_json PolicyFile::toJson(const PolicyModel& policy) {
-    const Reader r("(being written)");
+nlohmann::ordered_json PolicyFile::toJson(const PolicyModel& policy, std::string_view target) {
+    const Reader r(target);
     nlohmann::ordered_json doc;
     doc["format"] = kFormat;
     doc["version"] = kVersion;
@@ -245,7 +245,7 @@ nlohmann::ordered_json PolicyFile::toJson(const PolicyModel& policy) {
 }
 
 void PolicyFile::save(const PolicyModel& policy, const std::filesystem::path& file) {
-    storage::writeFileAtomic(file, toJson(policy).dump(1) + "\n");
+    storage::writeFileAtomic(file, toJson(policy, file.string()).dump(1) + "\n");
 }
 
 }  // namespace engine

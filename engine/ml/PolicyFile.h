@@ -43,8 +43,9 @@ public:
     // A policy asset under the resource root ("ML-KI/Brains/AgentV8" -> ".json"); a missing one raises ResourceError.
     static std::shared_ptr<const PolicyModel> loadResource(std::string_view resourcePath);
 
-    // Throws PolicyFileError for a policy with non-finite numbers, so no unreadable file is written.
-    static nlohmann::ordered_json toJson(const PolicyModel& policy);
+    // Throws PolicyFileError naming `target` for a policy with non-finite numbers, so no
+    // unreadable file is ever written.
+    static nlohmann::ordered_json toJson(const PolicyModel& policy, std::string_view target = "(not saved)");
     // Written atomically: a crash leaves the old file or the new one.
     static void save(const PolicyModel& policy, const std::filesystem::path& file);
 };

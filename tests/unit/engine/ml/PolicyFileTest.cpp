@@ -142,7 +142,7 @@ TEST(PolicyFile, NonFinitePolicyIsNeverWritten) {
     params[3] = std::numeric_limits<float>::quiet_NaN();
     policy.mutableNetwork().setParameters(params);
     const std::string message = messageOf([&] { PolicyFile::save(policy, dir / "policy.json"); });
-    EXPECT_NE(message.find("layers[0].weights[1][1]: is not finite"), std::string::npos) << message;
+    EXPECT_NE(message.find("policy.json\": layers[0].weights[1][1]: is not finite"), std::string::npos) << message;
     EXPECT_TRUE(dir.entries().empty());
 }
 

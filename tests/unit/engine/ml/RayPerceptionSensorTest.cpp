@@ -73,11 +73,12 @@ TEST_F(RaySensorTest, RaysFanOutFromTheObjectsForwardAndEncodeTheirHits) {
         EXPECT_FLOAT_EQ(r.maxDistance, 10.0f);
         EXPECT_EQ(r.mask, 0b1010u);
     }
-    EXPECT_THAT(out, testing::Pointwise(testing::FloatNear(1e-6f), std::vector<float>{
-                                                                        0, 1, 0, 0.25f,  // an Enemy at a quarter
-                                                                        0, 0, 1, 1,      // nothing hit
-                                                                        0, 0, 0, 0.5f,   // another tag, half way
-                                                                    }));
+    const std::vector<float> expected = {
+        0, 1, 0, 0.25f,  // an Enemy at a quarter of the ray
+        0, 0, 1, 1,      // nothing hit
+        0, 0, 0, 0.5f,   // something of another tag, half way
+    };
+    EXPECT_THAT(out, testing::Pointwise(testing::FloatNear(1e-6f), expected));
 }
 
 TEST_F(RaySensorTest, VerticalOffsetsTiltTheRayAndWithoutACasterEveryRayMisses) {

@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "core/GameBoot.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -42,8 +43,11 @@ int main(int argc, char** argv) {
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
         engineOptions.seed = options.seed;
-        engine::AgentRuntime agentRuntime;  // outlives the engine that points to it
+        // Made before the engine so that they outlive every source and agent the engine still holds.
+        auto audio = engine::AudioSystem::create(options.headless);
+        engine::AgentRuntime agentRuntime;
         engine::Engine engine(engineOptions);
+        engine.addSystem(*audio);
         engine.addSystem(agentRuntime);
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);

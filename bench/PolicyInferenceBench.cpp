@@ -19,7 +19,7 @@ namespace {
 engine::PolicyModel opponentPolicy(int hidden) {
     engine::Random random(3);
     return engine::PolicyModel::createRandom(8, {hidden, hidden}, engine::Activation::Tanh,
-                                             engine::ActionSpec{{3, 3, 2}, 0}, random);
+                                             engine::ActionShape{{3, 3, 2}, 0}, random);
 }
 
 void BM_PolicyDecision(benchmark::State& state) {
@@ -76,7 +76,7 @@ void BM_TrainerEpisodesAllCores(benchmark::State& state) {
     engine::EvolutionStrategies es(config,
                                    engine::PolicyModel::createRandom(engine::PointMassTask::kObservations, {32, 32},
                                                                      engine::Activation::Tanh,
-                                                                     engine::PointMassTask::actionSpec(), random),
+                                                                     engine::PointMassTask::actionShape(), random),
                                    [] { return std::make_unique<engine::PointMassTask>(); });
     const int64_t start = es.episodesRun();
     for (auto _ : state) es.runGeneration();

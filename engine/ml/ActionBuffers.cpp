@@ -5,7 +5,7 @@
 
 namespace engine {
 
-std::string ActionSpec::describe() const {
+std::string ActionShape::describe() const {
     return fmt::format("discrete [{}], continuous {}", fmt::join(discreteBranches, ", "), continuousSize);
 }
 

@@ -98,27 +98,27 @@ const PolicyModel* Agent::choosePolicy(AgentRuntime& runtime, BehaviourParameter
                        object().name(), params.behaviourName());
         return nullptr;
     }
-    if (policy->observationSize() != sensor_.size() || policy->actionSpec() != params.actionSpec()) {
+    if (policy->observationSize() != sensor_.size() || policy->actionShape() != params.actionShape()) {
         if (complainOnce(kModelMismatch))
             Log::error("agent \"{}\": the policy of behaviour \"{}\" takes {} observations and gives {}, the agent "
                        "gives {} observations and takes {}; its heuristic acts instead",
                        object().name(), params.behaviourName(), policy->observationSize(),
-                       policy->actionSpec().describe(), sensor_.size(), params.actionSpec().describe());
+                       policy->actionShape().describe(), sensor_.size(), params.actionShape().describe());
         return nullptr;
     }
     return policy;
 }
 
-void Agent::runHeuristic(const ActionSpec& spec) {
-    actions_.reset(spec);
+void Agent::runHeuristic(const ActionShape& shape) {
+    actions_.reset(shape);
     heuristic(actions_);
-    // The heuristic is hand-written code; keep what it hands on inside the spec.
-    bool clamped = actions_.discrete.size() != spec.discreteBranches.size() ||
-                   actions_.continuous.size() != static_cast<size_t>(spec.continuousSize);
-    actions_.discrete.resize(spec.discreteBranches.size(), 0);
-    actions_.continuous.resize(static_cast<size_t>(spec.continuousSize), 0.0f);
+    // The heuristic is hand-written code; keep what it hands on inside the shape.
+    bool clamped = actions_.discrete.size() != shape.discreteBranches.size() ||
+                   actions_.continuous.size() != static_cast<size_t>(shape.continuousSize);
+    actions_.discrete.resize(shape.discreteBranches.size(), 0);
+    actions_.continuous.resize(static_cast<size_t>(shape.continuousSize), 0.0f);
     for (size_t b = 0; b < actions_.discrete.size(); ++b) {
-        const int v = std::clamp(actions_.discrete[b], 0, spec.discreteBranches[b] - 1);
+        const int v = std::clamp(actions_.discrete[b], 0, shape.discreteBranches[b] - 1);
         clamped |= v != actions_.discrete[b];
         actions_.discrete[b] = v;
     }
@@ -129,7 +129,7 @@ void Agent::runHeuristic(const ActionSpec& spec) {
     }
     if (clamped && complainOnce(kHeuristicRange))
         Log::warning("agent \"{}\": its heuristic wrote actions outside {}; they were brought into range",
-                     object().name(), spec.describe());
+                     object().name(), shape.describe());
 }
 
 void Agent::decide(AgentRuntime& runtime) {
@@ -158,7 +158,7 @@ void Agent::decide(AgentRuntime& runtime) {
         policy->decide(sensor_.values(), actions_, workspace_,
                        params.deterministicInference() ? nullptr : &params.sampler());
     else
-        runHeuristic(params.actionSpec());
+        runHeuristic(params.actionShape());
 
     rewardSinceDecision_ = 0.0f;
     ++decisionCount_;

@@ -85,7 +85,7 @@ private:
     void closeEpisode(AgentRuntime& runtime);
     void decide(AgentRuntime& runtime);
     const PolicyModel* choosePolicy(AgentRuntime& runtime, BehaviourParameters& params);
-    void runHeuristic(const ActionSpec& spec);
+    void runHeuristic(const ActionShape& shape);
     bool complainOnce(Complaint complaint);
 
     VectorSensor sensor_;

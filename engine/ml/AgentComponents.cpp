@@ -28,11 +28,11 @@ std::unique_ptr<Component> makeBehaviourParameters(PropertyBag& p) {
     auto params = std::make_unique<BehaviourParameters>();
     params->setBehaviourName(p.getString("behaviourName", params->behaviourName()));
     params->setVectorObservationSize(p.getInt("vectorObservationSize", 0));
-    ActionSpec spec;
-    spec.discreteBranches = readIntArray(p, "discreteBranches");
-    spec.continuousSize = p.getInt("continuousActions", 0);
+    ActionShape shape;
+    shape.discreteBranches = readIntArray(p, "discreteBranches");
+    shape.continuousSize = p.getInt("continuousActions", 0);
     try {
-        params->setActionSpec(std::move(spec));
+        params->setActionShape(std::move(shape));
     } catch (const std::invalid_argument& e) {
         throw ResourceError(p.context() + ": " + e.what());
     }

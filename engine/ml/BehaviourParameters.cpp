@@ -21,29 +21,29 @@ std::optional<BehaviourType> behaviourTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-void BehaviourParameters::setActionSpec(ActionSpec spec) {
-    for (int size : spec.discreteBranches)
+void BehaviourParameters::setActionShape(ActionShape shape) {
+    for (int size : shape.discreteBranches)
         if (size < 1)
             throw std::invalid_argument(
                 fmt::format("behaviour \"{}\": every discrete branch needs at least one choice", behaviourName_));
-    if (spec.continuousSize < 0)
+    if (shape.continuousSize < 0)
         throw std::invalid_argument(fmt::format("behaviour \"{}\": negative continuous action count", behaviourName_));
-    if (model_ && model_->actionSpec() != spec)
+    if (model_ && model_->actionShape() != shape)
         throw std::invalid_argument(fmt::format("behaviour \"{}\": actions ({}) do not fit its model ({})",
-                                                behaviourName_, spec.describe(), model_->actionSpec().describe()));
-    actionSpec_ = std::move(spec);
+                                                behaviourName_, shape.describe(), model_->actionShape().describe()));
+    actionShape_ = std::move(shape);
 }
 
 void BehaviourParameters::setModel(std::shared_ptr<const PolicyModel> model, InferenceDevice device) {
     if (model) {
-        const bool unset = actionSpec_.discreteBranches.empty() && actionSpec_.continuousSize == 0;
+        const bool unset = actionShape_.discreteBranches.empty() && actionShape_.continuousSize == 0;
         if (unset)
-            actionSpec_ = model->actionSpec();
-        else if (model->actionSpec() != actionSpec_)
+            actionShape_ = model->actionShape();
+        else if (model->actionShape() != actionShape_)
             throw std::invalid_argument(fmt::format("behaviour \"{}\": the model's actions ({}) differ from the "
                                                     "behaviour's ({})",
-                                                    behaviourName_, model->actionSpec().describe(),
-                                                    actionSpec_.describe()));
+                                                    behaviourName_, model->actionShape().describe(),
+                                                    actionShape_.describe()));
     }
     model_ = std::move(model);
     device_ = device;

@@ -37,10 +37,10 @@ public:
     int vectorObservationSize() const { return vectorObservationSize_; }
     void setVectorObservationSize(int size) { vectorObservationSize_ = size < 0 ? 0 : size; }
 
-    const ActionSpec& actionSpec() const { return actionSpec_; }
+    const ActionShape& actionShape() const { return actionShape_; }
     // Throws std::invalid_argument for a branch without choices or a negative continuous count,
-    // and for a spec that no longer fits the assigned model.
-    void setActionSpec(ActionSpec spec);
+    // and for a shape that no longer fits the assigned model.
+    void setActionShape(ActionShape shape);
 
     BehaviourType behaviourType() const { return behaviourType_; }
     void setBehaviourType(BehaviourType type) { behaviourType_ = type; }
@@ -61,7 +61,7 @@ public:
 private:
     std::string behaviourName_ = "Agent";
     int vectorObservationSize_ = 0;
-    ActionSpec actionSpec_;
+    ActionShape actionShape_;
     BehaviourType behaviourType_ = BehaviourType::Default;
     std::shared_ptr<const PolicyModel> model_;
     InferenceDevice device_ = InferenceDevice::Default;

@@ -132,7 +132,7 @@ PolicyModel PolicyFile::parse(const nlohmann::json& doc, std::string_view source
         r.fail("version", fmt::format("is {}, this game reads version {}", version.dump(), kVersion));
 
     const int observations = r.positiveInt(r.field(doc, "", "observations"), "observations");
-    ActionSpec actions;
+    ActionShape actions;
     const auto& branches = r.field(doc, "", "discreteBranches");
     if (!branches.is_array()) r.fail("discreteBranches", "must be an array of branch sizes");
     for (size_t b = 0; b < branches.size(); ++b)
@@ -198,8 +198,8 @@ nlohmann::ordered_json PolicyFile::toJson(const PolicyModel& policy, std::string
     doc["format"] = kFormat;
     doc["version"] = kVersion;
     doc["observations"] = policy.observationSize();
-    doc["discreteBranches"] = policy.actionSpec().discreteBranches;
-    doc["continuousActions"] = policy.actionSpec().continuousSize;
+    doc["discreteBranches"] = policy.actionShape().discreteBranches;
+    doc["continuousActions"] = policy.actionShape().continuousSize;
     auto layers = nlohmann::ordered_json::array();
     const auto& netLayers = policy.network().layers();
     for (size_t l = 0; l < netLayers.size(); ++l) {

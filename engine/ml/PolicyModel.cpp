@@ -11,7 +11,7 @@
 
 namespace engine {
 
-PolicyModel::PolicyModel(Mlp network, ActionSpec actions, PolicyProvenance provenance)
+PolicyModel::PolicyModel(Mlp network, ActionShape actions, PolicyProvenance provenance)
     : network_(std::move(network)), actions_(std::move(actions)), provenance_(std::move(provenance)) {
     for (int size : actions_.discreteBranches)
         if (size < 1) throw std::invalid_argument("every discrete branch needs at least one choice");
@@ -22,7 +22,7 @@ PolicyModel::PolicyModel(Mlp network, ActionSpec actions, PolicyProvenance prove
 }
 
 PolicyModel PolicyModel::createRandom(int observations, const std::vector<int>& hiddenSizes, Activation hidden,
-                                      ActionSpec actions, Random& random) {
+                                      ActionShape actions, Random& random) {
     std::vector<DenseLayer> layers;
     int inputs = observations;
     std::vector<int> sizes = hiddenSizes;

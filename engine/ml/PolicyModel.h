@@ -29,29 +29,29 @@ struct PolicyProvenance {
 class PolicyModel {
 public:
     PolicyModel() = default;
-    // Throws std::invalid_argument when the network's outputs do not match the action spec.
-    PolicyModel(Mlp network, ActionSpec actions, PolicyProvenance provenance = {});
+    // Throws std::invalid_argument when the network's outputs do not match the action shape.
+    PolicyModel(Mlp network, ActionShape actions, PolicyProvenance provenance = {});
 
     // A network of the given hidden sizes with weights drawn from the generator (scaled so
     // that every layer starts with outputs of about the size of its inputs) and zero biases.
     static PolicyModel createRandom(int observations, const std::vector<int>& hiddenSizes, Activation hidden,
-                                    ActionSpec actions, Random& random);
+                                    ActionShape actions, Random& random);
 
     int observationSize() const { return network_.inputs(); }
-    const ActionSpec& actionSpec() const { return actions_; }
+    const ActionShape& actionShape() const { return actions_; }
     const Mlp& network() const { return network_; }
     Mlp& mutableNetwork() { return network_; }
     const PolicyProvenance& provenance() const { return provenance_; }
     PolicyProvenance& mutableProvenance() { return provenance_; }
 
-    // One decision: fills `actions` (sized to the spec). Without a sampler each branch takes its
+    // One decision: fills `actions` (sized to the shape). Without a sampler each branch takes its
     // largest logit (the first on a tie); with one, each branch draws from the softmax of its logits.
     void decide(std::span<const float> observations, ActionBuffers& actions, MlpWorkspace& workspace,
                 Random* sampler = nullptr) const;
 
 private:
     Mlp network_;
-    ActionSpec actions_;
+    ActionShape actions_;
     PolicyProvenance provenance_;
 };
 

@@ -211,7 +211,7 @@ void EvolutionStrategies::restore(const nlohmann::json& j, std::string_view sour
                              config_.seed));
         PolicyModel policy = PolicyFile::parse(j.at("policy"), source);
         if (policy.network().parameterCount() != policy_.network().parameterCount() ||
-            policy.actionSpec() != policy_.actionSpec() || policy.observationSize() != policy_.observationSize())
+            policy.actionShape() != policy_.actionShape() || policy.observationSize() != policy_.observationSize())
             fail("its policy has another shape than the trainer's");
         Adam adam(config_.adam, parameters_.size());
         adam.restore(j.at("adamStep").get<int64_t>(), j.at("adamFirstMoment").get<std::vector<double>>(),

@@ -16,7 +16,7 @@ namespace engine {
 class PointMassTask : public TrainingEnvironment {
 public:
     static constexpr int kObservations = 4;
-    static ActionSpec actionSpec() { return ActionSpec{{3, 3}, 0}; }
+    static ActionShape actionShape() { return ActionShape{{3, 3}, 0}; }
 
     int steps = 100;              // per episode
     float stepSeconds = 0.05f;    // seconds

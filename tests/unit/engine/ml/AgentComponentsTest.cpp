@@ -27,7 +27,7 @@ TEST(AgentComponents, BehaviourParametersComeFromTheirProperties) {
     ASSERT_NE(params, nullptr);
     EXPECT_EQ(params->behaviourName(), "AgentV8");
     EXPECT_EQ(params->vectorObservationSize(), 8);
-    EXPECT_EQ(params->actionSpec(), (engine::ActionSpec{{3, 3, 2}, 0}));
+    EXPECT_EQ(params->actionShape(), (engine::ActionShape{{3, 3, 2}, 0}));
     EXPECT_EQ(params->behaviourType(), engine::BehaviourType::InferenceOnly);
     EXPECT_FALSE(params->deterministicInference());
     EXPECT_EQ(params->model(), nullptr);

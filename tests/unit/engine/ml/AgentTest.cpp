@@ -115,7 +115,7 @@ TEST_F(AgentRuntimeTest, TheModelTheTrainerOrTheHeuristicActsByBehaviourType) {
         ProbeAgent& agent = makeAgent(c.what);
         agent.heuristicActions = [](engine::ActionBuffers& out) { out.discrete = {1, 1, 0}; };
         engine::BehaviourParameters& params = agent.behaviourParameters();
-        params.setActionSpec({{3, 3, 2}, 0});
+        params.setActionShape({{3, 3, 2}, 0});
         params.setBehaviourName(c.withTrainer ? "Trained" : c.what);
         if (c.withModel) agent.setModel(params.behaviourName(), model);
         params.setBehaviourType(c.type);
@@ -138,7 +138,7 @@ TEST_F(AgentRuntimeTest, ModelsMustFitTheBehaviour) {
     auto opponent = std::make_shared<engine::PolicyModel>(mltest::opponentShapedPolicy(std::vector<float>(8, 0.0f)));
     // A behaviour whose actions were never set takes the model's.
     agent.setModel("AgentV8", opponent);
-    EXPECT_EQ(agent.behaviourParameters().actionSpec(), (engine::ActionSpec{{3, 3, 2}, 0}));
+    EXPECT_EQ(agent.behaviourParameters().actionShape(), (engine::ActionShape{{3, 3, 2}, 0}));
     EXPECT_EQ(agent.behaviourParameters().behaviourName(), "AgentV8");
     // Another shape of actions is refused, naming both.
     auto tiny = std::make_shared<engine::PolicyModel>(mltest::tinyPolicy());
@@ -150,7 +150,7 @@ TEST_F(AgentRuntimeTest, ModelsMustFitTheBehaviour) {
         EXPECT_NE(std::string(e.what()).find("discrete [3, 3, 2], continuous 0"), std::string::npos) << e.what();
     }
     EXPECT_EQ(agent.behaviourParameters().model(), opponent);
-    EXPECT_THROW(agent.behaviourParameters().setActionSpec({{3, 3}, 0}), std::invalid_argument);
+    EXPECT_THROW(agent.behaviourParameters().setActionShape({{3, 3}, 0}), std::invalid_argument);
 }
 
 TEST_F(AgentRuntimeTest, ObservationsThatDoNotFitAreReportedNotFedToTheModel) {
@@ -183,7 +183,7 @@ TEST_F(AgentRuntimeTest, ObservationsThatDoNotFitAreReportedNotFedToTheModel) {
 TEST_F(AgentRuntimeTest, HeuristicActionsAreKeptInsideTheBranches) {
     storage_test::LogCapture log;
     ProbeAgent& agent = makeAgent("a");
-    agent.behaviourParameters().setActionSpec({{3, 3, 2}, 1});
+    agent.behaviourParameters().setActionShape({{3, 3, 2}, 1});
     agent.heuristicActions = [](engine::ActionBuffers& out) {
         out.discrete = {5, -1, 1, 7};  // one branch too many, two out of range
         out.continuous = {3.0f};

@@ -45,7 +45,7 @@ std::string messageOf(const std::function<void()>& load) {
 TEST(PolicyFile, GoodFileLoadsWithItsProvenance) {
     const engine::PolicyModel policy = PolicyFile::parse(goodDocument(), "good.json");
     EXPECT_EQ(policy.network().parameters(), mltest::tinyPolicy().network().parameters());
-    EXPECT_EQ(policy.actionSpec(), (engine::ActionSpec{{3}, 1}));
+    EXPECT_EQ(policy.actionShape(), (engine::ActionShape{{3}, 1}));
     EXPECT_EQ(policy.provenance().seed, 7u);
     EXPECT_EQ(policy.provenance().codeRevision, "abc1234");
     EXPECT_EQ(policy.provenance().trainer, "evolution-strategies");
@@ -56,7 +56,7 @@ TEST(PolicyFile, GoodFileLoadsWithItsProvenance) {
     minimal["discreteBranches"] = {3, 1};
     minimal["provenance"].erase("figures");
     minimal["provenance"].erase("trainer");
-    EXPECT_EQ(PolicyFile::parse(minimal, "minimal.json").actionSpec(), (engine::ActionSpec{{3, 1}, 0}));
+    EXPECT_EQ(PolicyFile::parse(minimal, "minimal.json").actionShape(), (engine::ActionShape{{3, 1}, 0}));
 }
 
 TEST(PolicyFile, DamagedOrMismatchedFilesAreRefusedNamingTheFault) {
@@ -129,7 +129,7 @@ TEST(PolicyFile, SavedPolicyReadsBackExactly) {
     PolicyFile::save(policy, dir / "policy.json");
     const engine::PolicyModel back = PolicyFile::load(dir / "policy.json");
     EXPECT_EQ(back.network().parameters(), params);
-    EXPECT_EQ(back.actionSpec(), policy.actionSpec());
+    EXPECT_EQ(back.actionShape(), policy.actionShape());
     EXPECT_EQ(back.provenance().seed, 42u);
     EXPECT_EQ(back.provenance().codeRevision, "deadbeef");
     EXPECT_DOUBLE_EQ(back.provenance().figures.at("episodes"), 1200.0);

@@ -74,7 +74,7 @@ TEST(PolicyModel, OpponentShapedNetworkDecidesEachHeadByItsOwnLogits) {
 TEST(PolicyModel, SeededSamplingFollowsTheSoftmaxAndRepeats) {
     // One branch of two choices with logits 0 and ln 3: the second is picked three times in four.
     engine::DenseLayer layer{1, 2, engine::Activation::Linear, {0, 0}, {0, std::log(3.0f)}};
-    const engine::PolicyModel policy(engine::Mlp({layer}), engine::ActionSpec{{2}, 0});
+    const engine::PolicyModel policy(engine::Mlp({layer}), engine::ActionShape{{2}, 0});
     MlpWorkspace ws;
     const float in[] = {0};
     auto draw = [&](uint64_t seed) {
@@ -119,7 +119,7 @@ TEST(PolicyModel, ShapesThatDoNotChainAreRefused) {
     // Three weights for a 2 x 2 layer.
     EXPECT_THROW(engine::Mlp({DenseLayer{2, 2, Activation::Relu, {1, 1, 1}, {0, 0}}}), std::invalid_argument);
     // The network gives 4 outputs, the actions need 3 + 2.
-    EXPECT_THROW(engine::PolicyModel(mltest::tinyPolicy().network(), engine::ActionSpec{{3, 2}, 0}),
+    EXPECT_THROW(engine::PolicyModel(mltest::tinyPolicy().network(), engine::ActionShape{{3, 2}, 0}),
                  std::invalid_argument);
     MlpWorkspace ws;
     const float tooFew[] = {1};

@@ -14,7 +14,7 @@ namespace mltest {
 inline engine::PolicyModel tinyPolicy() {
     engine::DenseLayer hidden{2, 2, engine::Activation::Relu, {1, -1, 0.5f, 2}, {0, -1}};
     engine::DenseLayer out{2, 4, engine::Activation::Linear, {1, 0, 0, 1, 1, 1, -0.25f, 0.5f}, {0, 0, -2.5f, 0}};
-    return engine::PolicyModel(engine::Mlp({hidden, out}), engine::ActionSpec{{3}, 1});
+    return engine::PolicyModel(engine::Mlp({hidden, out}), engine::ActionShape{{3}, 1});
 }
 
 // The opponents' shape (8 inputs, two hidden layers, heads 3, 3, 2) whose weights are all 0, so
@@ -26,7 +26,7 @@ inline engine::PolicyModel opponentShapedPolicy(const std::vector<float>& headBi
     engine::DenseLayer b{hidden, hidden, Activation::Tanh, std::vector<float>(hidden * hidden, 0.0f),
                          std::vector<float>(hidden, 0.0f)};
     engine::DenseLayer c{hidden, 8, Activation::Linear, std::vector<float>(hidden * 8, 0.0f), headBiases};
-    return engine::PolicyModel(engine::Mlp({a, b, c}), engine::ActionSpec{{3, 3, 2}, 0});
+    return engine::PolicyModel(engine::Mlp({a, b, c}), engine::ActionShape{{3, 3, 2}, 0});
 }
 
 }  // namespace mltest

@@ -115,7 +115,7 @@ TEST_F(RaySensorTest, AgentsAppendTheirSensorsAfterTheirOwnObservations) {
     layer.weights[0] = 0.01f;  // the agent's own value ...
     layer.weights[1] = 0.1f;   // ... the first ray's Wall flag ...
     layer.weights[4] = 1.0f;   // ... and its hit fraction
-    auto model = std::make_shared<engine::PolicyModel>(engine::Mlp({layer}), engine::ActionSpec{{}, 1});
+    auto model = std::make_shared<engine::PolicyModel>(engine::Mlp({layer}), engine::ActionShape{{}, 1});
     agent.setModel("Rays", model);
     steps(1);
     runtime.setRayCaster(nullptr);

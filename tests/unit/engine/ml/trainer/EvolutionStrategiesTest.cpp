@@ -64,7 +64,7 @@ protected:
     static engine::PolicyModel initial(uint64_t seed = 11) {
         engine::Random random(seed);
         return engine::PolicyModel::createRandom(PointMassTask::kObservations, {16, 16}, engine::Activation::Tanh,
-                                                 PointMassTask::actionSpec(), random);
+                                                 PointMassTask::actionShape(), random);
     }
     static EvolutionStrategies trainer(int threads, uint64_t seed = 11) {
         return EvolutionStrategies(config(threads, seed), initial(seed),

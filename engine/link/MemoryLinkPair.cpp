@@ -225,6 +225,7 @@ void MemoryLinkPair::breakLink() {
     for (auto& side : state_->sides) {
         side.connected = false;
         side.inbox.clear();
+        side.syncFinishesAtMs = -1;
     }
 }
 

@@ -1,12 +1,20 @@
 #include "core/GameBoot.h"
 
+#include "core/GameLayers.h"
+#include "core/TrackElementComponents.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
+#include "scenes/TrackScenes.h"
 
 namespace game {
 
 void registerGameContent() {
     // The boot scene is empty until the loading scene takes over start-up.
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
+    registerGameLayers();
+    registerTrackElementComponents();
+    engine::registerAudioComponents();
+    registerTrackScenes();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ml/AgentRuntime.h"
 #include "engine/storage/DataFolder.h"
 
 namespace {
@@ -43,11 +44,13 @@ int main(int argc, char** argv) {
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
         engineOptions.seed = options.seed;
-        // Made before the engine so that it outlives every source the engine still holds.
+        // Made before the engine so that they outlive every source and agent the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
+        engine::AgentRuntime agentRuntime;
         engine::Engine engine(engineOptions);
         engine.addSystem(*audio);
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
+        engine.addSystem(agentRuntime);
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
 

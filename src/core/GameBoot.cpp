@@ -6,6 +6,7 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/ml/AgentComponents.h"
 #include "scenes/TrackScenes.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void registerGameContent() {
     registerGameLayers();
     registerTrackElementComponents();
     engine::registerAudioComponents();
+    engine::registerAgentComponents();
     registerTrackScenes();
     registerDontDestroyComponent();
 }

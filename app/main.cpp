@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "core/GameBoot.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -42,7 +43,10 @@ int main(int argc, char** argv) {
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
         engineOptions.seed = options.seed;
+        // Made before the engine so that it outlives every source the engine still holds.
+        auto audio = engine::AudioSystem::create(options.headless);
         engine::Engine engine(engineOptions);
+        engine.addSystem(*audio);
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);

@@ -1,7 +1,12 @@
 #include "core/GameBoot.h"
 
+#include "core/DontDestroy.h"
+#include "core/GameLayers.h"
+#include "core/TrackElementComponents.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "scenes/TrackScenes.h"
 
 namespace game {
 
@@ -9,6 +14,11 @@ void registerGameContent() {
     engine::registerPhysicsComponents();
     // The boot scene is empty until the loading scene takes over start-up.
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
+    registerGameLayers();
+    registerTrackElementComponents();
+    engine::registerAudioComponents();
+    registerTrackScenes();
+    registerDontDestroyComponent();
 }
 
 }  // namespace game

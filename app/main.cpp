@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/ml/AgentRuntime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/DataFolder.h"
 
@@ -43,10 +44,12 @@ int main(int argc, char** argv) {
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
         engineOptions.seed = options.seed;
-        // Made before the engine so that it outlives every source the engine still holds.
+        // Made before the engine so that they outlive every source and agent the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
+        engine::AgentRuntime agentRuntime;
         engine::Engine engine(engineOptions);
         engine.addSystem(*audio);
+        engine.addSystem(agentRuntime);
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);

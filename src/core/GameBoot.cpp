@@ -5,6 +5,7 @@
 #include "core/TrackElementComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
+#include "engine/ml/AgentComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "scenes/TrackScenes.h"
 
@@ -17,6 +18,7 @@ void registerGameContent() {
     registerGameLayers();
     registerTrackElementComponents();
     engine::registerAudioComponents();
+    engine::registerAgentComponents();
     registerTrackScenes();
     registerDontDestroyComponent();
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/ml/AgentRuntime.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/DataFolder.h"
 
 namespace {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         engine::Engine engine(engineOptions);
         engine.addSystem(*audio);
         engine.addSystem(agentRuntime);
+        engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
 

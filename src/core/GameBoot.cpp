@@ -6,11 +6,13 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
 #include "engine/ml/AgentComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "scenes/TrackScenes.h"
 
 namespace game {
 
 void registerGameContent() {
+    engine::registerPhysicsComponents();
     // The boot scene is empty until the loading scene takes over start-up.
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
     registerGameLayers();

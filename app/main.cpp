@@ -9,8 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/ml/AgentRuntime.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/DataFolder.h"
 
 namespace {
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
         engine::AgentRuntime agentRuntime;
         engine::Engine engine(engineOptions);
         engine.addSystem(*audio);
-        engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         engine.addSystem(agentRuntime);
+        engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
 

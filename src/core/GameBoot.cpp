@@ -5,8 +5,8 @@
 #include "core/TrackElementComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/ml/AgentComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "scenes/TrackScenes.h"
 
 namespace game {

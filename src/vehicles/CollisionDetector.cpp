@@ -32,3 +32,5 @@ void CollisionDetector::onContactEnd(const engine::Collision& collision) {
     s.wallCollisionDirect_TimeStart = -1;
     s.wallCollisionDirect_TimeEnd = engine::Clock::Now();
 }
+
+RaceParticipant* CollisionDetector::GetRaceParticipant() const { return vehicle ? vehicle->GetRaceParticipant() : nullptr; }

@@ -55,6 +55,11 @@ struct ModeCase {
     float expected;  // velocity change for 10 units on a 2 kg body, m/s
 };
 
+std::string modeCaseName(const ::testing::TestParamInfo<ModeCase>& info) {
+    static const char* const names[] = {"Force", "Acceleration", "Impulse", "VelocityChange"};
+    return std::string(names[static_cast<int>(info.param.mode)]) + (info.param.step < 0.015f ? "HalfStep" : "FullStep");
+}
+
 class ForceModeTest : public BodyDynamicsTest, public ::testing::WithParamInterface<ModeCase> {};
 
 // Forces and accelerations act over the step; impulses and velocity changes do not depend on it.
@@ -76,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                                            ModeCase{engine::ForceMode::Impulse, 0.02f, 5.0f},
                                            ModeCase{engine::ForceMode::Impulse, 0.01f, 5.0f},
                                            ModeCase{engine::ForceMode::VelocityChange, 0.02f, 10.0f},
-                                           ModeCase{engine::ForceMode::VelocityChange, 0.01f, 10.0f}));
+                                           ModeCase{engine::ForceMode::VelocityChange, 0.01f, 10.0f}),
+                         modeCaseName);
 
 TEST_F(BodyDynamicsTest, AngularAccelerationIsTorqueOverInertiaPerAxis) {
     auto& body = floating();

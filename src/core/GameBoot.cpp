@@ -8,6 +8,7 @@
 #include "engine/ml/AgentComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "scenes/TrackScenes.h"
+#include "vehicles/VehicleCage.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void registerGameContent() {
     engine::registerAudioComponents();
     engine::registerAgentComponents();
     registerTrackScenes();
+    VehicleCage::registerVehicleCage();
     registerDontDestroyComponent();
 }
 

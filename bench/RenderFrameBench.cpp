@@ -15,12 +15,14 @@
 
 namespace {
 
-// The cars drive forward so particles trail and the frame is not a still picture.
+// The cars drive forward (and round again) so particles trail and the frame is not a still picture.
 void driveCars(engine::Engine& engine) {
     for (auto* r : engine.findComponents<engine::MeshRenderer>()) {
         if (r->object().name() != "Car") continue;
         auto& t = r->object().transform();
-        t.setPosition(t.position() + glm::vec3(0.0f, 0.0f, 0.2f));
+        glm::vec3 p = t.position() + glm::vec3(0.0f, 0.0f, 0.2f);
+        if (p.z > 40.0f) p.z -= 35.0f;
+        t.setPosition(p);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "CommandLine.h"
 #include "core/GameBoot.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -81,9 +82,12 @@ int main(int argc, char** argv) {
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
         engineOptions.seed = options.seed;
+        // Made before the engine so that it outlives every source the engine still holds.
+        auto audio = engine::AudioSystem::create(options.headless);
         engine::Engine engine(engineOptions);
         engine.addSystem(*platform.input);
         engine.addSystem(*platform.renderer);
+        engine.addSystem(*audio);
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
 

@@ -1,0 +1,15 @@
+#include "engine/core/FrameRate.h"
+
+namespace engine {
+
+namespace {
+int g_target = -1;
+int g_vSyncCount = 1;  // on by default, as on phones
+}  // namespace
+
+void FrameRate::setTarget(int framesPerSecond) { g_target = framesPerSecond; }
+int FrameRate::target() { return g_target; }
+void FrameRate::setVSyncCount(int count) { g_vSyncCount = count; }
+int FrameRate::vSyncCount() { return g_vSyncCount; }
+
+}  // namespace engine

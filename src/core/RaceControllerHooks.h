@@ -1,0 +1,14 @@
+// What the race model asks of the race controller that made it. RaceController implements it;
+// a race built in a test set-up may have none.
+#pragma once
+
+class RaceParticipant;
+
+class RaceControllerHooks {
+public:
+    virtual ~RaceControllerHooks() = default;
+
+    // Uses the item the actor holds (boost or homing rocket).
+    virtual void ActivateItem(RaceParticipant& actor) = 0;
+    virtual void SetPostProcessingBoostEffect(bool on) = 0;
+};

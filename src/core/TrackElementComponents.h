@@ -1,0 +1,4 @@
+// Registers the track's trigger elements as component types that template files may name.
+#pragma once
+
+void registerTrackElementComponents();

@@ -1,0 +1,46 @@
+#include "scenes/TrackScenes.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+namespace {
+
+const glm::vec3 kFallbackCameraPosition(0.0f, 30.0f, -40.0f);  // metres
+
+}  // namespace
+
+const std::vector<TrackSceneInfo>& trackScenes() {
+    static const std::vector<TrackSceneInfo> scenes = {
+        {"Alpha_Map_005", "Alpha_Map_005", false},
+        {"Alpha_Map_005_Tutorial", "Alpha_Map_005", true},
+        // The small flat oval that tests race on.
+        {"Alpha_Map_004", "Alpha_Map_004", false},
+    };
+    return scenes;
+}
+
+void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info) {
+    engine::SceneObject& track = engine::Resources::instantiate("Maps/" + info.trackScene + "/Track");
+
+    scene.createObject("MapController");
+    scene.createObject("RaceController");
+    // The camera waits where its fly-through ends, so the first frame already looks at the grid.
+    engine::SceneObject& camera = scene.createObject("MainCamera");
+    camera.setTag("MainCamera");
+    glm::vec3 cameraPosition = kFallbackCameraPosition;
+    if (engine::SceneObject* ride = track.findChild("CameraRideCheckpoints"); ride && ride->childCount() > 0)
+        cameraPosition = ride->child(ride->childCount() - 1)->transform().position();
+    camera.transform().setPosition(cameraPosition);
+
+    if (info.tutorial) {
+        scene.createObject("TutorialController");
+        engine::Resources::instantiate("Maps/" + info.sceneName + "/TutorialElements");
+    }
+}
+
+void registerTrackScenes() {
+    for (const auto& info : trackScenes())
+        engine::SceneRegistry::add(info.sceneName, [info](engine::Scene& scene) { buildTrackScene(scene, info); });
+}

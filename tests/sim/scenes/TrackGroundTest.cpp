@@ -1,0 +1,126 @@
+// The track's colliders as the cars feel them: a ray straight down from every ideal-line point,
+// route checkpoint and grid slot lands on the asphalt road, and the surface probe reads only the
+// ground-type tags the driving model knows.
+#include <gtest/gtest.h>
+
+// Needs the physics world; compiled in once engine/physics is part of the build.
+#if __has_include("engine/physics/PhysicsWorld.h")
+
+#include <memory>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "core/BezierSpline.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "sim/scenes/TrackSceneSupport.h"
+
+namespace {
+
+const char* const kTracks[] = {"Alpha_Map_005", "Alpha_Map_004"};
+const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
+
+class TrackGround : public tracktest::TrackSceneFixture {
+protected:
+    TrackGround() : world_(std::make_unique<engine::PhysicsWorld>(engine())) {}
+
+    void load(const std::string& track, int direction) {
+        engine().scenes().load(track);
+        engine::Resources::instantiate("Maps/" + track + "/CheckpointsAndStartpositions_Direction" + std::to_string(direction));
+        engine::Resources::instantiate("Maps/" + track + "/GlobalElements_Direction" + std::to_string(direction));
+        engine::Resources::instantiate("Maps/" + track + "/Items_Direction" + std::to_string(direction));
+        engine().runFrame();
+    }
+
+    // The wheels' ray from `lift_m` above a point: it must land on the road, tagged asphalt, and
+    // the surface probe's layer must read asphalt there too.
+    void expectRoadBelow(const glm::vec3& p, float lift_m, const std::string& what) {
+        const glm::vec3 origin = p + glm::vec3(0.0f, lift_m, 0.0f);
+        const engine::RaycastHit ground =
+            world_->raycast(origin, kDown, lift_m + 3.0f, engine::Layers::mask({"DriveableGround"}));
+        ASSERT_TRUE(ground.hit) << what << " at " << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_EQ(ground.tag(), "GroundType_Asphalt") << what;
+        EXPECT_EQ(ground.object()->name(), "Road") << what;
+        EXPECT_GT(ground.normal.y, 0.9f) << what;
+        const engine::RaycastHit surface =
+            world_->raycast(origin + glm::vec3(0.0f, 20.0f, 0.0f), kDown, 1000.0f, engine::Layers::mask({"Asphalt"}));
+        ASSERT_TRUE(surface.hit) << what;
+        EXPECT_EQ(surface.tag(), "GroundType_Asphalt") << what;
+    }
+
+    std::unique_ptr<engine::PhysicsWorld> world_;
+};
+
+}  // namespace
+
+TEST_F(TrackGround, EveryIdealLinePointIsOverTheAsphaltRoad) {
+    for (const char* track : kTracks)
+        for (int d = 0; d < 2; ++d) {
+            load(track, d);
+            for (int o = 0; o < 2; ++o) {
+                SCOPED_TRACE(std::string(track) + " direction " + std::to_string(d) + " option " + std::to_string(o));
+                const auto line = idealLine(track, d, o);
+                for (const auto& spline : line->Splines())
+                    for (const glm::vec3& p : spline->SubPoints) {
+                        // Straight down from the point itself, as the race model's points are placed.
+                        expectRoadBelow(p, 0.0f, "ideal-line point");
+                        if (HasFatalFailure()) return;
+                    }
+            }
+        }
+}
+
+TEST_F(TrackGround, RecoverableCheckpointsAndGridSlotsStandOnTheRoad) {
+    for (const char* track : kTracks)
+        for (int d = 0; d < 2; ++d) {
+            SCOPED_TRACE(std::string(track) + " direction " + std::to_string(d));
+            load(track, d);
+            for (int o = 0; o < 2; ++o) {
+                const auto text = engine::Resources::loadText("ML-KI/Checkpoints/checkpoints_" + std::string(track) +
+                                                              "_direction" + std::to_string(d) + "_option" +
+                                                              std::to_string(o) + "_json");
+                int recoverable = 0;
+                for (const auto& c : nlohmann::json::parse(text)) {
+                    if (!c.at("PossibleRecoverCheckpoint").get<bool>()) continue;
+                    ++recoverable;
+                    const auto& p = c.at("SerializablePosition");
+                    expectRoadBelow({p.at("X").get<float>(), p.at("Y").get<float>(), p.at("Z").get<float>()}, 1.0f,
+                                    "recoverable checkpoint " + std::to_string(c.at("Index").get<int>()));
+                }
+                EXPECT_GE(recoverable, 5);
+            }
+            for (const auto& slot : engine().find("StartPositions")->children())
+                expectRoadBelow(slot->transform().position(), 0.0f, slot->name());
+            for (const auto* respawn : engine().findAllWithTag("Untagged"))
+                if (respawn->name() == "RespawnPosition") expectRoadBelow(respawn->transform().position(), 0.5f, "respawn");
+        }
+}
+
+TEST_F(TrackGround, SurfaceProbeSeesOnlyKnownGroundTypesAcrossTheTrack) {
+    const std::set<std::string> known = {"GroundType_Asphalt", "GroundType_Sand_Shallow_Hills",
+                                         "GroundType_Sand_Shallow_Desert", "GroundType_Sand_Deep", "GroundType_Grass"};
+    load("Alpha_Map_005", 0);
+    std::set<std::string> seen;
+    const auto line = idealLine("Alpha_Map_005", 0, 0);
+    for (const auto& spline : line->Splines()) {
+        const glm::vec3 p = spline->SubPoints[0];
+        const glm::vec3 side = glm::normalize(glm::cross(BezierSpline::EstimateNormal(0.0f, *spline), glm::vec3(0, 1, 0)));
+        // Across the road and out over both shoulders.
+        for (float lateral = -12.0f; lateral <= 12.0f; lateral += 3.0f) {
+            const auto hit = world_->raycast(p + side * lateral + glm::vec3(0, 20, 0), kDown, 1000.0f,
+                                             engine::Layers::mask({"Asphalt"}));
+            if (hit.hit) seen.insert(hit.tag());
+        }
+    }
+    for (const auto& tag : seen) EXPECT_TRUE(known.contains(tag)) << tag;
+    EXPECT_TRUE(seen.contains("GroundType_Asphalt"));
+    EXPECT_TRUE(seen.contains("GroundType_Sand_Shallow_Hills"));
+    EXPECT_TRUE(seen.contains("GroundType_Sand_Deep"));
+    EXPECT_TRUE(seen.contains("GroundType_Grass"));
+}
+
+#endif

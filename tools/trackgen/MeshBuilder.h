@@ -1,0 +1,36 @@
+// Triangle meshes for the track, written as Wavefront OBJ text (positions and triangles only; the
+// renderer shades flat). A triangle's visible side is the one its normal cross(b - a, c - a) points to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace trackgen {
+
+class MeshBuilder {
+public:
+    uint32_t addVertex(const glm::vec3& position);
+    void addTriangle(uint32_t a, uint32_t b, uint32_t c);
+    // A quad a-b-c-d in order around its edge, split along a-c.
+    void addQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+    // Both windings, for thin walls seen from either side.
+    void addDoubleSidedQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+
+    size_t vertexCount() const { return vertices_.size(); }
+    size_t triangleCount() const { return triangles_.size() / 3; }
+    const std::vector<glm::vec3>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& triangles() const { return triangles_; }
+    bool empty() const { return triangles_.empty(); }
+
+    // Positions with 3 decimals (millimetres).
+    std::string toObj(const std::string& name) const;
+
+private:
+    std::vector<glm::vec3> vertices_;
+    std::vector<uint32_t> triangles_;
+};
+
+}  // namespace trackgen

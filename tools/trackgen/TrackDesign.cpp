@@ -1,0 +1,206 @@
+#include "trackgen/TrackDesign.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "trackgen/DesignReader.h"
+
+namespace trackgen {
+namespace {
+
+Side sideOf(DesignReader& r) {
+    const std::string side = r.text("side", "both");
+    if (side == "both") return Side::BOTH;
+    if (side == "left") return Side::LEFT;
+    if (side == "right") return Side::RIGHT;
+    r.fail("side", "must be \"left\", \"right\" or \"both\"");
+}
+
+LapRange rangeOf(DesignReader& r) {
+    LapRange range;
+    range.from = r.requireNumber("from", 0.0f, 1.0f);
+    range.to = r.requireNumber("to", 0.0f, 1.0f);
+    range.side = sideOf(r);
+    return range;
+}
+
+Surface surfaceOf(DesignReader& r) {
+    const std::string name = r.requireText("surface");
+    if (name == "Grass") return Surface::Grass;
+    if (name == "Sand_Shallow_Hills") return Surface::Sand_Shallow_Hills;
+    if (name == "Sand_Shallow_Desert") return Surface::Sand_Shallow_Desert;
+    if (name == "Sand_Deep") return Surface::Sand_Deep;
+    r.fail("surface", "must be Grass, Sand_Shallow_Hills, Sand_Shallow_Desert or Sand_Deep");
+}
+
+ItemRow itemRowOf(const nlohmann::ordered_json& json, const std::string& context) {
+    DesignReader r(json, context);
+    ItemRow row;
+    row.at = r.requireNumber("at", 0.0f, 1.0f);
+    for (const auto& l : r.array("lateral_m")) {
+        if (!l.is_number()) r.fail("lateral_m", "must hold numbers");
+        row.lateral_m.push_back(l.get<float>());
+    }
+    if (row.lateral_m.empty()) r.fail("lateral_m", "needs at least one box");
+    r.finish();
+    return row;
+}
+
+template <typename T, typename F>
+std::vector<T> listOf(DesignReader& parent, std::string_view key, F&& readOne) {
+    std::vector<T> out;
+    const auto& list = parent.array(key);
+    for (size_t i = 0; i < list.size(); ++i)
+        out.push_back(readOne(list[i], parent.childContext(key) + "[" + std::to_string(i) + "]"));
+    return out;
+}
+
+}  // namespace
+
+bool LapRange::contains(float u) const { return from <= to ? (u >= from && u <= to) : (u >= from || u <= to); }
+
+const char* surfaceTag(Surface surface) {
+    switch (surface) {
+        case Surface::Grass: return "GroundType_Grass";
+        case Surface::Sand_Shallow_Hills: return "GroundType_Sand_Shallow_Hills";
+        case Surface::Sand_Shallow_Desert: return "GroundType_Sand_Shallow_Desert";
+        case Surface::Sand_Deep: return "GroundType_Sand_Deep";
+    }
+    return "GroundType_Grass";
+}
+
+TrackDesign TrackDesign::fromJson(const nlohmann::ordered_json& json, const std::string& context) {
+    DesignReader r(json, context);
+    TrackDesign d;
+    d.scene = r.requireText("scene");
+    if (d.scene.empty() || d.scene.find_first_of("/\\.") != std::string::npos)
+        r.fail("scene", "must be a plain scene name");
+    d.seed = r.integer("seed", 1, 0, 1 << 30);
+    d.sectionLength_m = r.number("sectionLength_m", 4.0f, 0.5f, 50.0f);
+    d.roadWidth_m = r.number("roadWidth_m", 12.0f, 4.0f, 60.0f);
+    d.shoulderWidth_m = r.number("shoulderWidth_m", 6.0f, 1.0f, 40.0f);
+    d.shoulderDrop_m = r.number("shoulderDrop_m", 1.0f, 0.2f, 10.0f);
+    d.handleTension = r.number("handleTension", 1.0f, 0.1f, 2.0f);
+
+    d.centreLine = listOf<CentreKnot>(r, "centreLine", [](const auto& j, const std::string& c) {
+        DesignReader k(j, c);
+        CentreKnot knot;
+        knot.position = k.vec3("position");
+        if (k.has("width_m")) knot.width_m = k.number("width_m", 12.0f, 4.0f, 60.0f);
+        knot.banking_deg = k.number("banking_deg", 0.0f, -20.0f, 20.0f);
+        k.finish();
+        return knot;
+    });
+    if (d.centreLine.size() < 4) r.fail("centreLine", "needs at least 4 knots for a closed lap");
+
+    d.surfaces = listOf<SurfaceStrip>(r, "surfaces", [](const auto& j, const std::string& c) {
+        DesignReader s(j, c);
+        SurfaceStrip strip{rangeOf(s), surfaceOf(s)};
+        s.finish();
+        return strip;
+    });
+    d.unavoidableOffroad = listOf<LapRange>(r, "unavoidableOffroad", [](const auto& j, const std::string& c) {
+        DesignReader s(j, c);
+        LapRange range = rangeOf(s);
+        s.finish();
+        return range;
+    });
+    d.walls = listOf<WallRun>(r, "walls", [](const auto& j, const std::string& c) {
+        DesignReader w(j, c);
+        WallRun wall;
+        wall.range = rangeOf(w);
+        wall.height_m = w.number("height_m", 1.2f, 0.2f, 20.0f);
+        wall.offset_m = w.number("offset_m", 0.5f, 0.0f, 30.0f);
+        w.finish();
+        return wall;
+    });
+    d.ponds = listOf<Pond>(r, "ponds", [](const auto& j, const std::string& c) {
+        DesignReader p(j, c);
+        Pond pond;
+        pond.name = p.requireText("name");
+        pond.centre = p.vec2("centre");
+        pond.radius_m = p.number("radius_m", 20.0f, 3.0f, 500.0f);
+        pond.depth_m = p.number("depth_m", 3.0f, 0.5f, 50.0f);
+        pond.level_m = p.requireNumber("level_m", -1000.0f, 1000.0f);
+        pond.respawnAt = p.requireNumber("respawnAt", 0.0f, 1.0f);
+        p.finish();
+        return pond;
+    });
+    d.items = listOf<ItemRow>(r, "items", itemRowOf);
+    d.checkpointSensors = r.integer("checkpointSensors", 12, 3, 500);
+
+    {
+        DesignReader g(r.object("grid"), r.childContext("grid"));
+        d.grid.slots = g.integer("slots", 12, 1, 64);
+        d.grid.columns = g.integer("columns", 2, 1, 8);
+        d.grid.rowSpacing_m = g.number("rowSpacing_m", 7.0f, 2.0f, 50.0f);
+        d.grid.columnSpacing_m = g.number("columnSpacing_m", 5.0f, 1.0f, 50.0f);
+        d.grid.behindStart_m = g.number("behindStart_m", 5.0f, 0.0f, 100.0f);
+        d.grid.stagger_m = g.number("stagger_m", 2.0f, 0.0f, 50.0f);
+        g.finish();
+    }
+    {
+        DesignReader t(r.object("terrain"), r.childContext("terrain"));
+        d.terrain.margin_m = t.number("margin_m", 80.0f, 10.0f, 2000.0f);
+        d.terrain.cell_m = t.number("cell_m", 16.0f, 2.0f, 200.0f);
+        d.terrain.baseHeight_m = t.number("baseHeight_m", 0.0f, -1000.0f, 1000.0f);
+        d.terrain.hillHeight_m = t.number("hillHeight_m", 0.0f, 0.0f, 500.0f);
+        d.terrain.hillWavelength_m = t.number("hillWavelength_m", 250.0f, 20.0f, 5000.0f);
+        d.terrain.blend_m = t.number("blend_m", 40.0f, 1.0f, 500.0f);
+        t.finish();
+    }
+    {
+        DesignReader l(r.object("racingLine"), r.childContext("racingLine"));
+        d.racingLine.maxOffset_m = l.number("maxOffset_m", 0.0f, 0.0f, 30.0f);
+        d.racingLine.fullOffsetCurvature = l.number("fullOffsetCurvature", 0.02f, 1e-4f, 1.0f);
+        d.racingLine.smoothing_m = l.number("smoothing_m", 30.0f, 0.0f, 500.0f);
+        l.finish();
+    }
+    d.detours = listOf<Detour>(r, "detours", [](const auto& j, const std::string& c) {
+        DesignReader t(j, c);
+        Detour detour;
+        detour.direction = t.integer("direction", 0, 0, 1);
+        detour.from = t.requireNumber("from", 0.0f, 1.0f);
+        detour.to = t.requireNumber("to", 0.0f, 1.0f);
+        detour.offset_m = t.requireNumber("offset_m", -30.0f, 30.0f);
+        if (detour.to <= detour.from) t.fail("to", "must come after \"from\" (a detour does not cross the start line)");
+        t.finish();
+        return detour;
+    });
+    d.idealLineSpacing_m = r.number("idealLineSpacing_m", 12.0f, 2.0f, 100.0f);
+    d.routeSpacing_m = r.number("routeSpacing_m", 15.0f, 2.0f, 100.0f);
+    for (const auto& p : r.array("cameraRide")) d.cameraRide.push_back(vec3Of(p, r.childContext("cameraRide")));
+
+    if (r.has("tutorial")) {
+        DesignReader t(r.object("tutorial"), r.childContext("tutorial"));
+        TutorialDesign tutorial;
+        tutorial.scene = t.requireText("scene");
+        tutorial.triggers = listOf<TutorialTrigger>(t, "triggers", [](const auto& j, const std::string& c) {
+            DesignReader g(j, c);
+            TutorialTrigger trigger{g.requireText("type"), g.requireNumber("at", 0.0f, 1.0f)};
+            g.finish();
+            return trigger;
+        });
+        tutorial.items = listOf<ItemRow>(t, "items", itemRowOf);
+        t.finish();
+        d.tutorial = std::move(tutorial);
+    }
+    r.finish();
+    return d;
+}
+
+TrackDesign TrackDesign::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DesignError("cannot read design file " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::ordered_json json;
+    try {
+        json = nlohmann::ordered_json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw DesignError("design file " + file.string() + " is not valid JSON: " + e.what());
+    }
+    return fromJson(json, file.filename().string());
+}
+
+}  // namespace trackgen

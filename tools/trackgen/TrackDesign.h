@@ -1,0 +1,140 @@
+// A track design: what a designer writes in tools/trackgen/designs/<track>.json. Places along the
+// lap ("at", "from", "to") are lap fractions 0..1 measured along the centre line from the start
+// line in the normal driving direction; "lateral" offsets are metres to the right of the centre
+// line when driving in the normal direction. Heights are world y in metres.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+namespace trackgen {
+
+class DesignError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Side { LEFT, RIGHT, BOTH };
+
+// Surface tags of the off-road strips beside the road (the road itself is always asphalt).
+enum class Surface { Grass, Sand_Shallow_Hills, Sand_Shallow_Desert, Sand_Deep };
+
+struct CentreKnot {
+    glm::vec3 position{0.0f};
+    std::optional<float> width_m;      // road width here; the design's roadWidth_m when absent
+    float banking_deg = 0.0f;          // positive lowers the right edge
+};
+
+struct LapRange {
+    float from = 0.0f;
+    float to = 0.0f;
+    Side side = Side::BOTH;
+    // True when u (0..1) lies in the range; a range may wrap over the start line (from > to).
+    bool contains(float u) const;
+};
+
+struct SurfaceStrip {
+    LapRange range;
+    Surface surface = Surface::Grass;
+};
+
+struct WallRun {
+    LapRange range;
+    float height_m = 1.2f;
+    float offset_m = 0.5f;  // beyond the road edge
+};
+
+struct Pond {
+    std::string name;
+    glm::vec2 centre{0.0f};  // x, z
+    float radius_m = 20.0f;
+    float depth_m = 3.0f;
+    float level_m = 0.0f;
+    float respawnAt = 0.0f;  // where a car that fell in is put back on the road
+};
+
+struct ItemRow {
+    float at = 0.0f;
+    std::vector<float> lateral_m;
+};
+
+struct Grid {
+    int slots = 12;
+    int columns = 2;
+    float rowSpacing_m = 7.0f;
+    float columnSpacing_m = 5.0f;
+    float behindStart_m = 5.0f;
+    float stagger_m = 2.0f;  // the right column stands this much further back
+};
+
+struct TerrainDesign {
+    float margin_m = 80.0f;
+    float cell_m = 16.0f;
+    float baseHeight_m = 0.0f;
+    float hillHeight_m = 0.0f;
+    float hillWavelength_m = 250.0f;
+    float blend_m = 40.0f;  // distance over which the terrain eases from the road's height to the hills
+};
+
+struct RacingLine {
+    float maxOffset_m = 0.0f;    // how far the line cuts toward the inside of a corner
+    float fullOffsetCurvature = 0.02f;  // 1/m at which the full offset is reached
+    float smoothing_m = 30.0f;
+};
+
+struct Detour {
+    int direction = 0;
+    float from = 0.0f;
+    float to = 0.0f;
+    float offset_m = 0.0f;  // peak extra lateral offset of option 1 in the middle of the range
+};
+
+struct TutorialTrigger {
+    std::string type;
+    float at = 0.0f;
+};
+
+struct TutorialDesign {
+    std::string scene;
+    std::vector<TutorialTrigger> triggers;
+    std::vector<ItemRow> items;
+};
+
+struct TrackDesign {
+    std::string scene;
+    int seed = 1;
+    float sectionLength_m = 4.0f;
+    float roadWidth_m = 12.0f;
+    float shoulderWidth_m = 6.0f;
+    float shoulderDrop_m = 1.0f;  // the off-road ground sits this much below the road
+    float handleTension = 1.0f;
+    std::vector<CentreKnot> centreLine;
+    std::vector<SurfaceStrip> surfaces;
+    std::vector<LapRange> unavoidableOffroad;
+    std::vector<WallRun> walls;
+    std::vector<Pond> ponds;
+    std::vector<ItemRow> items;
+    int checkpointSensors = 12;
+    Grid grid;
+    TerrainDesign terrain;
+    RacingLine racingLine;
+    std::vector<Detour> detours;
+    float idealLineSpacing_m = 12.0f;
+    float routeSpacing_m = 15.0f;
+    std::vector<glm::vec3> cameraRide;
+    std::optional<TutorialDesign> tutorial;
+
+    // Throws DesignError naming the file and the member on any missing, misspelt or out-of-range value.
+    static TrackDesign fromJson(const nlohmann::ordered_json& json, const std::string& context);
+    static TrackDesign load(const std::filesystem::path& file);
+};
+
+const char* surfaceTag(Surface surface);
+
+}  // namespace trackgen

@@ -1,0 +1,21 @@
+// The template files of a track: the static scene content ("Track"), and per driving direction
+// the global elements (water), the grid and checkpoint sensors, and the item boxes.
+#pragma once
+
+#include <string>
+
+#include "trackgen/RoadModel.h"
+#include "trackgen/TemplateNodes.h"
+
+namespace trackgen {
+
+// Resource path of a generated mesh of the track.
+std::string meshPath(const TrackDesign& design, const std::string& name);
+
+Json trackTemplate(const RoadModel& road, bool hasWalls, bool hasOffroad);
+Json globalElementsTemplate(const RoadModel& road, int direction);
+Json checkpointsAndStartPositionsTemplate(const RoadModel& road, int direction);
+Json itemsTemplate(const RoadModel& road, int direction);
+Json tutorialTemplate(const RoadModel& road);
+
+}  // namespace trackgen

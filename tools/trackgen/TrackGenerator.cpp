@@ -1,0 +1,78 @@
+#include "trackgen/TrackGenerator.h"
+
+#include <fstream>
+
+#include "trackgen/DrivingLines.h"
+#include "trackgen/RoadModel.h"
+#include "trackgen/Terrain.h"
+#include "trackgen/TrackElements.h"
+#include "trackgen/TrackMeshes.h"
+
+namespace trackgen {
+namespace {
+
+std::string templateText(const Json& json) { return json.dump(1, '\t') + "\n"; }
+
+void addMesh(GeneratedFiles& files, const TrackDesign& d, const std::string& name, const MeshBuilder& mesh) {
+    files[meshPath(d, name) + ".obj"] = mesh.toObj(name);
+}
+
+}  // namespace
+
+std::string routeResourcePath(const std::string& scene, int direction, int option) {
+    return "ML-KI/Checkpoints/checkpoints_" + scene + "_direction" + std::to_string(direction) + "_option" +
+           std::to_string(option) + "_json";
+}
+
+std::string idealLineResourcePath(const std::string& scene, int direction, int option) {
+    return "Maps/" + scene + "/BezierCurve_Direction_" + std::to_string(direction) + "_Option_" + std::to_string(option);
+}
+
+GeneratedFiles generateTrack(const TrackDesign& design) {
+    const RoadModel road(design);
+    const Terrain terrain(road);
+    terrain.checkBelowRoad();
+
+    GeneratedFiles files;
+    addMesh(files, design, "Road", roadMesh(road));
+    addMesh(files, design, "Terrain", terrain.mesh());
+    for (const auto& [surface, mesh] : shoulderMeshes(road))
+        addMesh(files, design, std::string("Shoulder_") + (surfaceTag(surface) + 11), mesh);
+    const MeshBuilder walls = wallMesh(road);
+    if (!walls.empty()) addMesh(files, design, "Walls", walls);
+    const MeshBuilder offroad = unavoidableOffroadMesh(road);
+    if (!offroad.empty()) addMesh(files, design, "UnavoidableOffroad", offroad);
+    for (const auto& pond : design.ponds) addMesh(files, design, "Pond_" + pond.name, pondMesh(pond));
+    addMesh(files, design, "StartLine", startLineMesh(road));
+    addMesh(files, design, "ItemBox", boxMesh(glm::vec3(1.6f)));
+
+    const std::string maps = "Maps/" + design.scene + "/";
+    files[maps + "Track.template.json"] = templateText(trackTemplate(road, !walls.empty(), !offroad.empty()));
+    for (int d = 0; d < kDirections; ++d) {
+        const std::string suffix = std::to_string(d) + ".template.json";
+        files[maps + "GlobalElements_Direction" + suffix] = templateText(globalElementsTemplate(road, d));
+        files[maps + "CheckpointsAndStartpositions_Direction" + suffix] =
+            templateText(checkpointsAndStartPositionsTemplate(road, d));
+        files[maps + "Items_Direction" + suffix] = templateText(itemsTemplate(road, d));
+        for (int o = 0; o < kOptions; ++o) {
+            files[idealLineResourcePath(design.scene, d, o) + ".txt"] = idealLineFile(road, d, o);
+            files[routeResourcePath(design.scene, d, o) + ".json"] = routeFile(routeCheckpoints(road, d, o));
+        }
+    }
+    if (design.tutorial)
+        files["Maps/" + design.tutorial->scene + "/TutorialElements.template.json"] = templateText(tutorialTemplate(road));
+    return files;
+}
+
+size_t writeFiles(const GeneratedFiles& files, const std::filesystem::path& assetsRoot) {
+    for (const auto& [path, bytes] : files) {
+        const std::filesystem::path target = assetsRoot / path;
+        std::filesystem::create_directories(target.parent_path());
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw std::runtime_error("cannot write " + target.string());
+    }
+    return files.size();
+}
+
+}  // namespace trackgen

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ml/AgentComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "scenes/TrackScenes.h"
 #include "vehicles/VehicleCage.h"
 
@@ -20,6 +21,7 @@ void registerGameContent() {
     registerTrackElementComponents();
     engine::registerAudioComponents();
     engine::registerAgentComponents();
+    engine::registerRenderComponents();
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     registerDontDestroyComponent();

@@ -2,7 +2,6 @@
 // respawn, water and speed operations other parts of the game call on it.
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "support/VehicleFixture.h"
@@ -40,19 +39,16 @@ TEST_F(VehicleSetup, StartsWithTuningCollidersAndTheRacingInertia) {
 }
 
 TEST_F(VehicleSetup, ACarWithABrokenAssetIsNeverSteppedAndTheErrorNamesIt) {
-    std::vector<std::string> errors;
-    engine::Log::setCapture([&](engine::LogLevel level, const std::string& line) {
-        if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
-    engine::EngineOptions options;  // a failed set-up is logged, as the engine does for any hook
-    engine_ = std::make_unique<engine::Engine>(options);
-    engine::PhysicsWorld world(engine());
     auto& car = this->car<PlayerControlSingle>("no_such_car");
-    engine().runFrames(3);
-    engine::Log::setCapture(nullptr);
+    std::string error;
+    try {
+        engine().runFrame();  // the fixture's engine rethrows what a hook raised
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("VehicleBaseControl: Vehicle Specification does not exist"), std::string::npos) << error;
+    EXPECT_NO_THROW(engine().runFrames(3));  // set-up is not retried, and the car is not stepped
     EXPECT_FALSE(car.IsSetUp());
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors[0].find("VehicleBaseControl: Vehicle Specification does not exist"), std::string::npos);
 }
 
 TEST_F(VehicleSetup, RespawnPlacesTheCarAtRestAndKeepsTheMode) {

@@ -26,7 +26,7 @@ public:
 
     // Rewrites the top speed, thrust and braking force in specsModified from specsOriginal, the
     // surface under the car and its participant's boost, rank and race. The driving model calls it
-    // on its limits cadence (frames whose counter modulo 4 is 1); without a participant the car
+    // on its limits cadence (every fourth frame); without a participant the car
     // gets the surface-adjusted loaded values.
     void UpdateCurrentlyUsedSpecifications();
     // The boost upkeep of one physics step, called by the driving model before it picks a handler:

@@ -5,11 +5,13 @@
 #include "core/TrackElementComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderComponents.h"
 #include "scenes/TrackScenes.h"
 
 namespace game {
 
 void registerGameContent() {
+    engine::registerRenderComponents();
     // The boot scene is empty until the loading scene takes over start-up.
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
     registerGameLayers();

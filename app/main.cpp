@@ -19,6 +19,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/gl/SdlWindow.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -84,10 +85,12 @@ int main(int argc, char** argv) {
         engineOptions.seed = options.seed;
         // Made before the engine so that it outlives every source the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
+        engine::UiSystem ui;
         engine::Engine engine(engineOptions);
         engine.addSystem(*platform.input);
         engine.addSystem(*platform.renderer);
         engine.addSystem(*audio);
+        engine.addSystem(ui);
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
 

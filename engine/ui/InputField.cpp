@@ -3,6 +3,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/TemplateRefs.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
@@ -68,6 +70,19 @@ void InputField::setPlaceholder(Text* placeholder) {
 void InputField::updateDisplay() {
     if (Text* t = textComponent_.get()) t->setText(text_);
     if (Text* p = placeholder_.get()) p->object().setActive(text_.empty());
+}
+
+void InputField::onCreate() {
+    Selectable::onCreate();
+    auto textAt = [&](const std::string& path) -> Text* {
+        if (path.empty()) return nullptr;
+        SceneObject* o = resolveTemplatePath(object(), path);
+        Text* t = o ? o->getComponent<Text>() : nullptr;
+        if (!t) throw ResourceError(object().name() + ": no text at \"" + path + "\"");
+        return t;
+    };
+    if (Text* t = textAt(textPath)) setTextComponent(t);
+    if (Text* p = textAt(placeholderPath)) setPlaceholder(p);
 }
 
 void InputField::onStart() {

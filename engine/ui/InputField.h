@@ -19,6 +19,8 @@ class InputField : public Selectable, public PointerClickHandler, public SelectH
 public:
     // Largest number of code points; 0 for no limit.
     int characterLimit = 0;
+    // From template files: the text and placeholder objects below this one, resolved when created.
+    std::string textPath, placeholderPath;
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
 
@@ -39,6 +41,7 @@ public:
     void setTextComponent(Text* text);
     void setPlaceholder(Text* placeholder);
 
+    void onCreate() override;
     void onStart() override;
     void onFrame() override;
     void onDisable() override;

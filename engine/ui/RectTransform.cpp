@@ -118,6 +118,22 @@ void RectTransform::stretch(glm::vec2 insetMin, glm::vec2 insetMax) {
     writeTransform();
 }
 
+void RectTransform::configure(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 anchoredPosition,
+                              glm::vec2 sizeDelta, float rotationDegrees) {
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    pivot_ = pivot;
+    anchoredPosition_ = anchoredPosition;
+    sizeDelta_ = sizeDelta;
+    pendingRotation_ = rotationDegrees;
+    hasWritten_ = false;
+}
+
+void RectTransform::onCreate() {
+    if (pendingRotation_ != 0.0f) setLocalRotationDegrees(pendingRotation_);
+    if (!hasWritten_ && !drivenByCanvas_) writeTransform();
+}
+
 float RectTransform::localRotationDegrees() const {
     const glm::quat q = transform().localRotation();
     return glm::degrees(2.0f * std::atan2(q.z, q.w));

@@ -70,6 +70,12 @@ public:
     // Syncs the ancestors first, then this one.
     void syncChain();
 
+    // Sets every placement value before the component is on an object (template files); the
+    // Transform follows when it is created.
+    void configure(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 anchoredPosition,
+                   glm::vec2 sizeDelta, float rotationDegrees);
+    void onCreate() override;
+
     // Set by a canvas for its own root rectangle (size in canvas units).
     void setDrivenByCanvas(bool driven) { drivenByCanvas_ = driven; }
 
@@ -85,6 +91,7 @@ private:
     glm::vec2 written_{0.0f};  // the local position last written to the Transform
     bool hasWritten_ = false;
     bool drivenByCanvas_ = false;
+    float pendingRotation_ = 0.0f;  // degrees, from configure
 };
 
 }  // namespace engine

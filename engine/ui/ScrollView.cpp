@@ -6,6 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/TemplateRefs.h"
 
 namespace engine {
 namespace {
@@ -34,6 +36,18 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 
 }  // namespace
+
+void ScrollView::onCreate() {
+    auto rectAt = [&](const std::string& path) -> RectTransform* {
+        if (path.empty()) return nullptr;
+        SceneObject* o = resolveTemplatePath(object(), path);
+        RectTransform* r = o ? o->getComponent<RectTransform>() : nullptr;
+        if (!r) throw ResourceError(object().name() + ": no rectangle at \"" + path + "\"");
+        return r;
+    };
+    if (RectTransform* c = rectAt(contentPath)) setContent(c);
+    if (RectTransform* v = rectAt(viewportPath)) setViewport(v);
+}
 
 void ScrollView::setContent(RectTransform* content) { content_ = ComponentRef<RectTransform>(content); }
 void ScrollView::setViewport(RectTransform* viewport) { viewport_ = ComponentRef<RectTransform>(viewport); }

@@ -5,6 +5,8 @@
 // time, like the menus it serves.
 #pragma once
 
+#include <string>
+
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +25,8 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;  // fraction of the velocity left after one second
     UiEvent<glm::vec2> onValueChanged;
+    // From template files: the content and viewport objects below this one, resolved when created.
+    std::string contentPath, viewportPath;
 
     void setContent(RectTransform* content);
     RectTransform* content() const { return content_.get(); }
@@ -41,6 +45,7 @@ public:
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }
     void setHorizontalNormalizedPosition(float x);
 
+    void onCreate() override;
     void onBeginDrag(const PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;
     void onEndDrag(const PointerEvent& event) override;

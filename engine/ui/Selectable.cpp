@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TemplateRefs.h"
 
 namespace engine {
 
@@ -50,6 +52,14 @@ void Selectable::applyTintNow() {
     fadeElapsed_ = colours.fadeDuration;
     hasTint_ = true;
     g->setTint(fadeTo_);
+}
+
+void Selectable::onCreate() {
+    if (targetPath.empty()) return;
+    SceneObject* o = resolveTemplatePath(object(), targetPath);
+    Graphic* g = o ? o->getComponent<Graphic>() : nullptr;
+    if (!g) throw ResourceError(object().name() + ": no graphic at \"" + targetPath + "\"");
+    setTargetGraphic(g);
 }
 
 void Selectable::onStart() { applyTintNow(); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -37,6 +38,8 @@ public:
     enum class Transition { None, ColourTint };
 
     ColourBlock colours;
+    // From template files: the target graphic's object below this one, resolved when created.
+    std::string targetPath;
     Transition transition = Transition::ColourTint;
 
     bool interactable() const { return interactable_; }
@@ -51,6 +54,7 @@ public:
     void setTargetGraphic(Graphic* graphic);
     glm::vec4 stateColour(State state) const;
 
+    void onCreate() override;
     void onStart() override;
     void onEnable() override;
     void onDisable() override;

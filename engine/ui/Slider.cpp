@@ -6,6 +6,8 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/TemplateRefs.h"
 
 namespace engine {
 
@@ -72,6 +74,19 @@ void Slider::updateVisuals() {
         lo[axis] = hi[axis] = reverse ? 1.0f - n : n;
         h->setAnchors(lo, hi);
     }
+}
+
+void Slider::onCreate() {
+    Selectable::onCreate();
+    auto rectAt = [&](const std::string& path) -> RectTransform* {
+        if (path.empty()) return nullptr;
+        SceneObject* o = resolveTemplatePath(object(), path);
+        RectTransform* r = o ? o->getComponent<RectTransform>() : nullptr;
+        if (!r) throw ResourceError(object().name() + ": no rectangle at \"" + path + "\"");
+        return r;
+    };
+    if (RectTransform* f = rectAt(fillPath)) setFillRect(f);
+    if (RectTransform* h = rectAt(handlePath)) setHandleRect(h);
 }
 
 void Slider::onStart() {

@@ -3,6 +3,8 @@
 // the value. `setValueWithoutNotify` shows a stored setting without running the listeners.
 #pragma once
 
+#include <string>
+
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
@@ -17,6 +19,8 @@ public:
 
     Direction direction = Direction::LeftToRight;
     UiEvent<float> onValueChanged;
+    // From template files: the fill and handle objects below this one, resolved when created.
+    std::string fillPath, handlePath;
 
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
@@ -34,6 +38,7 @@ public:
     void setFillRect(RectTransform* fill);
     void setHandleRect(RectTransform* handle);
 
+    void onCreate() override;
     void onStart() override;
     void onPointerDown(const PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;

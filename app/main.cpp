@@ -15,6 +15,8 @@
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/ml/AgentRuntime.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/gl/SdlWindow.h"
@@ -83,14 +85,17 @@ int main(int argc, char** argv) {
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
         engineOptions.seed = options.seed;
-        // Made before the engine so that it outlives every source the engine still holds.
+        // Made before the engine so that they outlive every source and agent the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
+        engine::AgentRuntime agentRuntime;
         engine::UiSystem ui;
         engine::Engine engine(engineOptions);
         engine.addSystem(*platform.input);
         engine.addSystem(*platform.renderer);
         engine.addSystem(*audio);
+        engine.addSystem(agentRuntime);
         engine.addSystem(ui);
+        engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
 

@@ -7,13 +7,26 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
 
-SdlWindow::SdlWindow(const WindowSettings& settings) {
+// SDL's video stays up for the rest of the process once it started: reopening it for every
+// window costs a display connection each time, and unloading the GL driver on every close
+// would leave its allocations unattributable for the leak checker of the sanitizer builds.
+void startVideo() {
+    static bool started = false;
+    if (started) return;
     // Our own event loop reads the keyboard; SDL must not turn Ctrl-C into a quit we never see.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw WindowError(std::string("cannot open a display: ") + SDL_GetError());
     SDL_InitSubSystem(SDL_INIT_SENSOR);  // optional: phones and convertibles have an accelerometer
+    started = true;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const WindowSettings& settings) {
+    startVideo();
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -31,15 +44,12 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                settings.width, settings.height, flags);
     if (!window_) {
-        std::string error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
-        throw WindowError("cannot create a window: " + error);
+        throw WindowError(std::string("cannot create a window: ") + SDL_GetError());
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         std::string error = SDL_GetError();
         SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
         throw WindowError("cannot create an OpenGL 3.3 core context: " + error);
     }
     SDL_GL_MakeCurrent(window_, context_);
@@ -50,7 +60,6 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
 SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
 }
 
 glm::ivec2 SdlWindow::drawableSize() const {

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
@@ -125,6 +126,27 @@ TEST_F(GlSceneFixture, ParticlesAndDebugLinesShow) {
         magenta = magenta || (p.x > 200 && p.y < 60 && p.z > 200);
     }
     EXPECT_TRUE(magenta);
+}
+
+TEST_F(GlSceneFixture, DebugTextIsDrawnOverTheScene) {
+    if (!engine::FontAtlas::findFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    engine::buildRenderTestScene(engine());
+    const engine::Image before = render(1);
+    // Black text on the pale sky near the top-left corner; origin bottom-left, so y = 720 - 60 is 60 px from the top.
+    engine::DebugDraw::text("FPS 60 WWW", {20.0f, 660.0f}, 40.0f, {0.0f, 0.0f, 0.0f, 1.0f});
+    const engine::Image after = render(1);
+    int darkBefore = 0, darkAfter = 0;
+    for (int y = 20; y < 70; ++y)
+        for (int x = 20; x < 300; ++x) {
+            darkBefore += before.pixel(x, y).x < 60;
+            darkAfter += after.pixel(x, y).x < 60;
+        }
+    EXPECT_EQ(darkBefore, 0);
+    EXPECT_GT(darkAfter, 500);
+    // Text lasts one frame.
+    const engine::Image next = render(1);
+    EXPECT_LT(next.mean(20, 20, 280, 50).x, 1.0f);
+    EXPECT_GT(next.mean(20, 20, 280, 50).x, before.mean(20, 20, 280, 50).x - 0.01f);
 }
 
 TEST_F(GlSceneFixture, TextureOffsetScrollsTheTexture) {

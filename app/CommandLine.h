@@ -7,6 +7,7 @@
 
 struct CommandLine {
     bool headless = false;
+    bool fullscreen = false;
     bool dev = false;
     bool log = false;
     std::optional<std::string> dataDir;

@@ -1,7 +1,11 @@
-// tiltrally: starts the engine with the game's content and runs its loop.
+// tiltrally: starts the engine with the game's content and runs its loop, windowed where a
+// display exists (SDL2 window, GL renderer, SDL input), else headless (null renderer, no input).
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "CommandLine.h"
 #include "core/GameBoot.h"
@@ -9,6 +13,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/ml/AgentRuntime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/gl/SdlWindow.h"
 #include "engine/storage/DataFolder.h"
 
 namespace {
@@ -17,6 +28,34 @@ bool displayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// The platform services of one run: a window with its renderer and input, or their null versions.
+struct Platform {
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::Input> input;
+};
+
+Platform makePlatform(CommandLine& options) {
+    Platform p;
+    if (!options.headless) {
+        try {
+            engine::WindowSettings settings;
+            settings.fullscreen = options.fullscreen;
+            p.window = std::make_unique<engine::SdlWindow>(settings);
+            p.renderer = std::make_unique<engine::GlRenderer>(*p.window);
+            p.input = std::make_unique<engine::Input>(std::make_unique<engine::SdlInputSource>(*p.window));
+            return p;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tiltrally: %s, running headless\n", e.what());
+            p = {};
+            options.headless = true;
+        }
+    }
+    p.renderer = std::make_unique<engine::NullRenderer>();
+    p.input = std::make_unique<engine::Input>();
+    return p;
 }
 
 }  // namespace
@@ -30,29 +69,57 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tiltrally: no display found, running headless\n");
         options.headless = true;
     }
-    if (!options.headless) {
-        std::fprintf(stderr, "tiltrally: this build has no window yet, running headless\n");
-        options.headless = true;
-    }
 
     try {
         if (options.dataDir) engine::storage::DataFolder::setOverride(*options.dataDir);
         if (options.assetsDir) engine::Resources::setRoot(*options.assetsDir);
 
+        Platform platform = makePlatform(options);
+        if (options.screenshot && !platform.renderer->hasWindow()) {
+            // Running on and exiting 0 would look like a written picture.
+            std::fprintf(stderr, "tiltrally: --screenshot needs a window; no picture written\n");
+            return 1;
+        }
+
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
         engineOptions.seed = options.seed;
-        // Made before the engine so that it outlives every source the engine still holds.
+        // Made before the engine so that they outlive every source and agent the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
+        engine::AgentRuntime agentRuntime;
         engine::Engine engine(engineOptions);
+        engine.addSystem(*platform.input);
+        engine.addSystem(*platform.renderer);
         engine.addSystem(*audio);
+        engine.addSystem(agentRuntime);
+        engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
 
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
         int frame = 0;
         while (!engine.quitRequested() && (options.frames < 0 || frame < options.frames)) {
-            engine.runFrame();
+            if (options.screenshot && frame == options.frames - 1) platform.renderer->requestCapture();
+            if (options.headless) {
+                engine.runFrame();
+            } else {
+                const auto now = Clock::now();
+                // A stall (window dragged, debugger) counts as a quarter second, not as minutes of game.
+                const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+                last = now;
+                engine.runFrame(dt);
+            }
             ++frame;
+        }
+        if (options.screenshot) {
+            auto picture = platform.renderer->takeCapture();
+            if (!picture) {
+                std::fprintf(stderr, "tiltrally: no frame was drawn; no picture written\n");
+                return 1;
+            }
+            picture->writePng(*options.screenshot);
+            std::printf("tiltrally: wrote %s (%dx%d)\n", options.screenshot->c_str(), picture->width, picture->height);
         }
         std::printf("tiltrally: ran %d frames\n", frame);
     } catch (const std::exception& e) {

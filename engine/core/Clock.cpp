@@ -20,7 +20,8 @@ const Anchor& anchor() {
 }
 
 std::function<int64_t()>& source() {
-    static std::function<int64_t()> value;
+    // Per thread, like the running engine whose simulated time it may read.
+    thread_local std::function<int64_t()> value;
     return value;
 }
 

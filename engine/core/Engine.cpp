@@ -10,7 +10,8 @@
 
 namespace engine {
 namespace {
-Engine* g_current = nullptr;
+// One engine per thread: training runs several headless races side by side.
+thread_local Engine* g_current = nullptr;
 }
 
 SceneObject* ObjectRef::get() const {

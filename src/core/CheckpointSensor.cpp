@@ -2,6 +2,7 @@
 
 #include "core/TrackTriggerRules.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 
 void CheckpointSensor::onCreate() {
     // The scene builder may set the controller later; a scene without one ignores every car.
@@ -16,3 +17,5 @@ void CheckpointSensor::TriggerEnteredBy(const engine::SceneObject& colliderObjec
     if (!participant) return;
     controller->RaceParticipantInCheckpoint(*participant, index);
 }
+
+void CheckpointSensor::onTriggerEnter(engine::Collider& other) { TriggerEnteredBy(other.object()); }

@@ -22,6 +22,7 @@ public:
     int32_t GetIndex() const { return index; }
 
     void onCreate() override;
+    void onTriggerEnter(engine::Collider& other) override;
 
     // The trigger rule itself, for the object of the collider that entered.
     void TriggerEnteredBy(const engine::SceneObject& colliderObject);

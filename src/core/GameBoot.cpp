@@ -5,17 +5,25 @@
 #include "core/TrackElementComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
+#include "engine/ml/AgentComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "scenes/TrackScenes.h"
+#include "vehicles/VehicleCage.h"
 
 namespace game {
 
 void registerGameContent() {
+    engine::registerPhysicsComponents();
     // The boot scene is empty until the loading scene takes over start-up.
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
     registerGameLayers();
     registerTrackElementComponents();
     engine::registerAudioComponents();
+    engine::registerAgentComponents();
+    engine::registerRenderComponents();
     registerTrackScenes();
+    VehicleCage::registerVehicleCage();
     registerDontDestroyComponent();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/TrackTriggerRules.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 
 void Water::onCreate() {
     if (engine::SceneObject* point = object().findChild(kRespawnPointName)) respawnPoint = point->ref();
@@ -18,3 +19,5 @@ void Water::TriggerEnteredBy(const engine::SceneObject& colliderObject) {
     controller->RaceParticipantInWater(*participant, point->transform().position(), point->transform().rotation(),
                                        object().transform().position().y);
 }
+
+void Water::onTriggerEnter(engine::Collider& other) { TriggerEnteredBy(other.object()); }

@@ -18,6 +18,7 @@ public:
     void SetMapController(IMapController* controller) { mapController = controller; }
 
     void onCreate() override;
+    void onTriggerEnter(engine::Collider& other) override;
 
     // The trigger rule itself, for the object of the collider that entered.
     void TriggerEnteredBy(const engine::SceneObject& colliderObject);

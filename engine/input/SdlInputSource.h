@@ -1,0 +1,32 @@
+// Input from SDL: the mouse as finger 0, real touches as fingers 1 and up, keys, and the
+// accelerometer when SDL reports one; otherwise the arrow keys or A / D stand in for tilt.
+// Also turns closing the window into a quit request.
+#pragma once
+
+#include <map>
+
+#include "engine/input/InputSource.h"
+#include "engine/input/KeyTilt.h"
+
+namespace engine {
+
+class SdlWindow;
+
+class SdlInputSource : public InputSource {
+public:
+    explicit SdlInputSource(SdlWindow& window);
+    ~SdlInputSource() override;
+
+    void poll(Engine& engine, InputState& state) override;
+    bool hasAccelerometer() const { return sensor_ != nullptr; }
+
+private:
+    int fingerFor(long long sdlFinger, bool create);
+
+    SdlWindow& window_;
+    void* sensor_ = nullptr;  // SDL_Sensor*
+    KeyTilt keyTilt_;
+    std::map<long long, int> fingers_;  // SDL finger id -> our finger id
+};
+
+}  // namespace engine

@@ -1,0 +1,247 @@
+// Keeping bodies in step with the scene and integrating what the game asked for: compound shapes
+// and mass properties, moved transforms, forces, gravity and drag, and the poses written back.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/Shapes.h"
+#include "engine/physics/detail/WorldState.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// Bullet's defaults (0.8 m/s, 1 rad/s) would freeze a slowly sliding box.
+constexpr float kSleepLinear = 0.05f;   // m/s
+constexpr float kSleepAngular = 0.05f;  // rad/s
+
+Pose transformPose(const SceneObject& object) {
+    const Transform& t = object.transform();
+    return {t.position(), t.rotation()};
+}
+
+void applyCcd(btRigidBody& rb, bool on) {
+    if (!on) {
+        rb.setCcdMotionThreshold(0);
+        rb.setCcdSweptSphereRadius(0);
+        return;
+    }
+    btVector3 lo, hi;
+    rb.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const float smallest = std::max(0.01f, static_cast<float>(std::min({half.x(), half.y(), half.z()})));
+    // Sweep a sphere well inside the body once it moves more than that sphere's radius in a step.
+    rb.setCcdMotionThreshold(0.5f * smallest);
+    rb.setCcdSweptSphereRadius(0.8f * smallest);
+}
+
+}  // namespace
+
+BodyRecord* BodyRecord::of(const RigidBody& body) { return body.record_; }
+
+Pose BodyRecord::pivot() const {
+    if (rb) return compose(toPose(rb->getWorldTransform()), inverse(frame));
+    return transformPose(body->object());
+}
+
+void WorldState::addBodyToBullet(BodyRecord& b) {
+    if (b.inBullet || !b.rb) return;
+    dynamics->addRigidBody(b.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    const RigidBody& body = *b.body;
+    if (body.isKinematic() || !body.sleepingAllowed())
+        b.rb->forceActivationState(DISABLE_DEACTIVATION);
+    else
+        b.rb->forceActivationState(ACTIVE_TAG);
+    b.rb->setDeactivationTime(0);
+    b.inBullet = true;
+    b.kinematicInBullet = body.isKinematic();
+}
+
+void WorldState::removeBodyFromBullet(BodyRecord& b) {
+    if (b.inBullet && b.rb) dynamics->removeRigidBody(b.rb.get());
+    b.inBullet = false;
+}
+
+void WorldState::rebuildBody(BodyRecord& b) {
+    RigidBody& body = *b.body;
+    const Pose pivot = b.pivot();
+    glm::vec3 v = body.velocity_, w = body.angularVelocity_;
+    glm::vec3 oldCom = pivot.position;
+    if (b.rb) {
+        v = toGlm(b.rb->getLinearVelocity());
+        w = toGlm(b.rb->getAngularVelocity());
+        oldCom = toGlm(b.rb->getWorldTransform().getOrigin());
+    }
+
+    std::vector<MassElement> elements;
+    for (const ColliderRecord* m : b.members) {
+        MassElement e = massElementFor(*m->collider, m->scale);
+        e.center = m->relative.position;
+        e.rotation = m->relative.rotation;
+        elements.push_back(e);
+    }
+    if (!body.customCenterOfMass_) body.centerOfMass_ = centerOfVolume(elements);
+    if (!body.customInertia_ || !body.customInertiaRotation_) {
+        const PrincipalInertia computed = computeInertia(elements, body.mass_, body.centerOfMass_);
+        if (!body.customInertia_) body.inertia_ = computed.diagonal;
+        if (!body.customInertiaRotation_) body.inertiaRotation_ = computed.rotation;
+    }
+    const Pose frame{body.centerOfMass_, body.inertiaRotation_};
+
+    removeBodyFromBullet(b);
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.members.size()));
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<ColliderRecord*> children;
+    const Pose toFrame = inverse(frame);
+    for (ColliderRecord* m : b.members) {
+        auto shape = buildConvexShape(*m->collider, m->scale);
+        if (!shape) continue;
+        shape->setUserPointer(m->collider);
+        compound->addChildShape(toBt(compose(toFrame, m->relative)), shape.get());
+        shapes.push_back(std::move(shape));
+        children.push_back(m);
+    }
+    if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+    btCollisionShape* shape = children.empty() ? static_cast<btCollisionShape*>(b.empty.get()) : compound.get();
+    if (!b.rb) {
+        btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, shape, btVector3(0, 0, 0));
+        b.rb = std::make_unique<btRigidBody>(info);
+        b.rb->setUserPointer(&b.info);
+    } else {
+        b.rb->setCollisionShape(shape);
+    }
+    b.compound = std::move(compound);
+    b.childShapes = std::move(shapes);
+    b.children = std::move(children);
+    b.frame = frame;
+
+    const btTransform world = toBt(compose(pivot, frame));
+    b.rb->setWorldTransform(world);
+    b.rb->setInterpolationWorldTransform(world);
+    // The centre of mass moved inside a spinning body: keep every point's velocity.
+    v += glm::cross(w, toGlm(world.getOrigin()) - oldCom);
+    b.rb->setLinearVelocity(toBt(v));
+    b.rb->setAngularVelocity(toBt(w));
+    b.rb->setInterpolationLinearVelocity(toBt(v));
+    b.rb->setInterpolationAngularVelocity(toBt(w));
+
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (body.isKinematic()) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        b.rb->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        b.rb->setMassProps(body.mass_, toBt(body.inertia_));
+    }
+    b.rb->setCollisionFlags(flags);
+    b.rb->setFlags(BT_DISABLE_WORLD_GRAVITY);  // and no gyroscopic term
+    b.rb->setGravity(btVector3(0, 0, 0));
+    b.rb->setDamping(0, 0);
+    b.rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    b.rb->updateInertiaTensor();
+    applyCcd(*b.rb, body.continuous_);
+
+    refreshFilterInfo();
+    addBodyToBullet(b);
+    b.shapeDirty = b.massDirty = b.modeDirty = false;
+    b.hasReadBack = false;
+}
+
+void WorldState::readBodyTransform(BodyRecord& b) {
+    if (!b.rb || !b.inBullet) return;
+    const Pose now = transformPose(b.body->object());
+    if (b.body->isKinematic()) {
+        if (b.hasMoveTarget) {
+            // A swept move: Bullet derives the velocity that pushes dynamic bodies out of the way.
+            b.rb->setWorldTransform(toBt(compose(b.moveTarget, b.frame)));
+            dynamics->updateSingleAabb(b.rb.get());
+            return;
+        }
+        if (b.hasReadBack && now == b.readBack) return;
+    } else if (b.hasReadBack && now == b.readBack) {
+        return;
+    }
+    // The game moved the object: a teleport, velocities kept.
+    const btTransform t = toBt(compose(now, b.frame));
+    b.rb->setWorldTransform(t);
+    b.rb->setInterpolationWorldTransform(t);
+    b.rb->activate(true);
+    dynamics->updateSingleAabb(b.rb.get());
+    b.readBack = now;
+    b.hasReadBack = true;
+}
+
+void WorldState::integrate(float dt) {
+    const glm::vec3 gravity = world.gravity();
+    for (auto& record : bodies) {
+        BodyRecord& b = *record;
+        RigidBody& body = *b.body;
+        RigidBody::Pending p = body.pending_;
+        body.pending_ = {};
+        if (!b.rb || !b.inBullet) continue;
+        b.velocityBeforeSolve = toGlm(b.rb->getLinearVelocity());
+        if (body.isKinematic()) continue;
+        if (!b.rb->isActive()) {
+            if (!p.any) continue;  // asleep and left alone
+            b.rb->activate(true);
+        }
+        const float invMass = 1.0f / body.mass_;
+        glm::vec3 v = toGlm(b.rb->getLinearVelocity());
+        glm::vec3 w = toGlm(b.rb->getAngularVelocity());
+        if (body.useGravity_) v += gravity * dt;
+        v += p.force * (invMass * dt) + p.acceleration * dt + p.impulse * invMass + p.velocityChange;
+
+        // Inverse inertia in world axes: R diag(1 / I) R^T, R the principal frame's rotation.
+        const glm::quat r = toGlm(b.rb->getWorldTransform().getRotation());
+        const glm::vec3 angularMomentum = p.torque * dt + p.angularImpulse;
+        glm::vec3 local = glm::inverse(r) * angularMomentum;
+        const glm::vec3& inertia = body.inertia_;
+        local = glm::vec3(inertia.x > 0 ? local.x / inertia.x : 0.0f, inertia.y > 0 ? local.y / inertia.y : 0.0f,
+                          inertia.z > 0 ? local.z / inertia.z : 0.0f);
+        w += r * local + p.angularAcceleration * dt + p.angularVelocityChange;
+
+        v *= std::max(0.0f, 1.0f - body.drag_ * dt);
+        w *= std::max(0.0f, 1.0f - body.angularDrag_ * dt);
+        const float speed = glm::length(w);
+        if (speed > body.maxAngularSpeed_) w *= body.maxAngularSpeed_ / speed;
+
+        b.rb->setLinearVelocity(toBt(v));
+        b.rb->setAngularVelocity(toBt(w));
+        b.velocityBeforeSolve = v;
+    }
+}
+
+void WorldState::writeBack() {
+    for (auto& record : bodies) {
+        BodyRecord& b = *record;
+        if (!b.rb || !b.inBullet) continue;
+        Transform& t = b.body->object().transform();
+        if (b.body->isKinematic()) {
+            if (!b.hasMoveTarget) continue;
+            t.setPositionAndRotation(b.moveTarget.position, b.moveTarget.rotation);
+            b.hasMoveTarget = false;
+        } else {
+            if (!b.rb->isActive() && b.hasReadBack) continue;  // asleep: nothing moved
+            const Pose pivot = b.pivot();
+            t.setPositionAndRotation(pivot.position, pivot.rotation);
+        }
+        b.readBack = transformPose(b.body->object());
+        b.hasReadBack = true;
+    }
+    for (auto& c : colliders) placeOwnObject(*c, false);
+}
+
+void WorldState::sync(bool readTransforms) {
+    if (!readTransforms && !structureDirty) return;
+    for (auto& c : colliders) syncCollider(*c, readTransforms);
+    for (auto& b : bodies) {
+        if (!b->rb || b->shapeDirty || b->massDirty || b->modeDirty) rebuildBody(*b);
+        if (readTransforms) readBodyTransform(*b);
+    }
+    refreshFilterInfo();
+    for (auto& c : colliders) placeOwnObject(*c, false);
+    structureDirty = false;
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,21 @@
+// Which of the 32 layers collide with which. One matrix for the whole process, like the layer
+// names (engine/core/Layers.h); every pair collides until the game says otherwise at start-up.
+// It filters contacts and trigger events; ray casts use their own layer masks instead.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class CollisionMatrix {
+public:
+    // Symmetric; throws std::invalid_argument for a layer outside 0..31.
+    static void setCollides(int layerA, int layerB, bool collides);
+    static bool collides(int layerA, int layerB);
+    // The layers that collide with `layer`, one bit per layer.
+    static uint32_t collisionMask(int layer);
+    // Every pair collides again (tests).
+    static void reset();
+};
+
+}  // namespace engine

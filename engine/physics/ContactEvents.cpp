@@ -1,0 +1,196 @@
+// Trigger and contact events: the touching collider pairs after each step are compared with
+// those of the step before, and the pairs that started or stopped touching are announced.
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/WorldState.h"
+
+namespace engine {
+
+SceneObject& Collision::object() const { return collider->object(); }
+const std::string& Collision::tag() const { return collider->object().tag(); }
+
+namespace physics_detail {
+namespace {
+
+enum class EventKind { TriggerEnter, TriggerExit, ContactBegin, ContactEnd };
+
+struct RawPoint {
+    btVector3 positionOnA, positionOnB;
+    btVector3 normalOnB;  // from B toward A
+    btVector3 impulseOnA;
+    float distance;
+};
+
+struct Touch {
+    PairState pair;
+    std::vector<RawPoint> points;  // oriented so that A is pair.a
+};
+
+// A new contact reports how the two met, so the velocities from before the solver stopped them;
+// an ending one the velocities now.
+glm::vec3 bodyVelocity(const Collider& c, bool beforeSolve) {
+    const RigidBody* body = c.attachedRigidBody();
+    if (!body) return glm::vec3(0.0f);
+    const BodyRecord* record = BodyRecord::of(*body);
+    return beforeSolve && record ? record->velocityBeforeSolve : body->velocity();
+}
+
+// The objects whose components hear about a collider's events: its own, and its body's when that differs.
+void collectListeners(const Collider& c, std::vector<Component*>& out) {
+    out.clear();
+    SceneObject& own = c.object();
+    for (const auto& comp : own.components()) out.push_back(comp.get());
+    if (const RigidBody* body = c.attachedRigidBody())
+        if (&body->object() != &own)
+            for (const auto& comp : body->object().components()) out.push_back(comp.get());
+}
+
+Collision makeCollision(const Collider& self, Collider& other, const Touch* touch, bool selfIsA) {
+    Collision collision;
+    collision.collider = &other;
+    collision.rigidBody = other.attachedRigidBody();
+    collision.relativeVelocity = bodyVelocity(other, touch != nullptr) - bodyVelocity(self, touch != nullptr);
+    if (!touch) return collision;
+    for (const RawPoint& p : touch->points) {
+        ContactPoint cp;
+        cp.thisCollider = const_cast<Collider*>(&self);
+        cp.otherCollider = &other;
+        cp.separation = p.distance;
+        if (selfIsA) {
+            cp.point = toGlm(p.positionOnB);
+            cp.normal = toGlm(p.normalOnB);
+            collision.impulse += toGlm(p.impulseOnA);
+        } else {
+            cp.point = toGlm(p.positionOnA);
+            cp.normal = -toGlm(p.normalOnB);
+            collision.impulse -= toGlm(p.impulseOnA);
+        }
+        collision.contacts.push_back(cp);
+    }
+    return collision;
+}
+
+}  // namespace
+
+Collider* WorldState::colliderAt(const btCollisionObject* object, int childIndex) const {
+    const auto* info = object ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
+    if (!info) return nullptr;
+    if (!info->isCompound()) return info->collider->collider;
+    const BodyRecord* body = info->body;
+    if (!body || childIndex < 0 || static_cast<size_t>(childIndex) >= body->children.size()) return nullptr;
+    const ColliderRecord* child = body->children[static_cast<size_t>(childIndex)];
+    return child ? child->collider : nullptr;
+}
+
+namespace {
+
+void deliver(Engine& engine, EventKind kind, Collider& self, Collider& other, const Touch* touch, bool selfIsA) {
+    std::vector<Component*> listeners;
+    collectListeners(self, listeners);
+    if (listeners.empty()) return;
+    Collision collision;
+    if (kind == EventKind::ContactBegin || kind == EventKind::ContactEnd)
+        collision = makeCollision(self, other, kind == EventKind::ContactBegin ? touch : nullptr, selfIsA);
+    for (Component* c : listeners) {
+        // Handlers may switch components off or destroy objects; memory stays until the frame ends.
+        if (!c->isActiveAndEnabled()) continue;
+        switch (kind) {
+            case EventKind::TriggerEnter: engine.invoke(*c, "onTriggerEnter", [&] { c->onTriggerEnter(other); }); break;
+            case EventKind::TriggerExit: engine.invoke(*c, "onTriggerExit", [&] { c->onTriggerExit(other); }); break;
+            case EventKind::ContactBegin: engine.invoke(*c, "onContactBegin", [&] { c->onContactBegin(collision); }); break;
+            case EventKind::ContactEnd: engine.invoke(*c, "onContactEnd", [&] { c->onContactEnd(collision); }); break;
+        }
+    }
+}
+
+void deliverPair(Engine& engine, bool begin, const PairState& pair, const Touch* touch) {
+    const EventKind kind = pair.trigger ? (begin ? EventKind::TriggerEnter : EventKind::TriggerExit)
+                                        : (begin ? EventKind::ContactBegin : EventKind::ContactEnd);
+    deliver(engine, kind, *pair.a, *pair.b, touch, true);
+    deliver(engine, kind, *pair.b, *pair.a, touch, false);
+}
+
+}  // namespace
+
+void WorldState::collectAndDispatchEvents() {
+    std::map<PairKey, Touch> now;
+    const float offset = world.contactOffset();
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > offset) continue;
+            Collider* c0 = colliderAt(o0, pt.m_index0);
+            Collider* c1 = colliderAt(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool swap = c1->serial() < c0->serial();
+            Collider* a = swap ? c1 : c0;
+            Collider* b = swap ? c0 : c1;
+            Touch& t = now[{a->serial(), b->serial()}];
+            t.pair = {a, b, a->isTrigger() || b->isTrigger()};
+            if (t.pair.trigger) continue;
+            const btVector3 impulseOn0 = pt.m_normalWorldOnB * pt.getAppliedImpulse() +
+                                         pt.m_lateralFrictionDir1 * pt.m_appliedImpulseLateral1 +
+                                         pt.m_lateralFrictionDir2 * pt.m_appliedImpulseLateral2;
+            RawPoint raw;
+            raw.distance = pt.getDistance();
+            if (!swap) {
+                raw.positionOnA = pt.getPositionWorldOnA();
+                raw.positionOnB = pt.getPositionWorldOnB();
+                raw.normalOnB = pt.m_normalWorldOnB;
+                raw.impulseOnA = impulseOn0;
+            } else {
+                raw.positionOnA = pt.getPositionWorldOnB();
+                raw.positionOnB = pt.getPositionWorldOnA();
+                raw.normalOnB = -pt.m_normalWorldOnB;
+                raw.impulseOnA = -impulseOn0;
+            }
+            t.points.push_back(raw);
+        }
+    }
+
+    std::vector<PairState> ended;
+    std::vector<PairKey> begun;
+    for (const auto& [key, pair] : touching)
+        if (!now.count(key)) ended.push_back(pair);
+    for (const auto& [key, touch] : now)
+        if (!touching.count(key)) begun.push_back(key);
+    touching.clear();
+    for (const auto& [key, touch] : now) touching.emplace(key, touch.pair);
+
+    Engine& engine = world.engine();
+    dispatching = true;
+    for (const PairState& pair : ended) deliverPair(engine, false, pair, nullptr);
+    for (const PairKey& key : begun) {
+        // A handler may have taken one of the two out of the world meanwhile.
+        if (!touching.count(key)) continue;
+        deliverPair(engine, true, now.at(key).pair, &now.at(key));
+    }
+    dispatching = false;
+}
+
+void WorldState::endPairsOf(Collider& collider) {
+    std::vector<PairState> ended;
+    for (auto it = touching.begin(); it != touching.end();) {
+        if (it->second.a == &collider || it->second.b == &collider) {
+            ended.push_back(it->second);
+            it = touching.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Engine& engine = world.engine();
+    for (const PairState& pair : ended) deliverPair(engine, false, pair, nullptr);
+}
+
+}  // namespace physics_detail
+}  // namespace engine

@@ -1,0 +1,127 @@
+// Ray casts against the world's colliders, by layer mask.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/WorldState.h"
+
+namespace engine {
+
+SceneObject* RaycastHit::object() const { return collider ? &collider->object() : nullptr; }
+RigidBody* RaycastHit::rigidBody() const { return collider ? collider->attachedRigidBody() : nullptr; }
+const std::string& RaycastHit::tag() const {
+    static const std::string none;
+    return collider ? collider->object().tag() : none;
+}
+
+namespace physics_detail {
+namespace {
+
+constexpr float kLongestRay = 1.0e5f;  // metres: "infinite" rays stop here to keep precision
+
+class RayCallback : public btCollisionWorld::RayResultCallback {
+public:
+    RayCallback(const WorldState& state, uint32_t mask, bool triggers, bool all, float length)
+        : state_(state), mask_(mask), triggers_(triggers), all_(all), length_(length) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+        if (!info || (info->layerBits & mask_) == 0) return false;
+        return triggers_ || !info->trigger;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const auto* info = static_cast<const ObjectInfo*>(r.m_collisionObject->getUserPointer());
+        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = state_.colliderAt(r.m_collisionObject, info && info->isCompound() ? part : -1);
+        if (!c) return m_closestHitFraction;
+        if ((Layers::bit(c->object().layer()) & mask_) == 0) return m_closestHitFraction;
+        if (c->isTrigger() && !triggers_) return m_closestHitFraction;
+        // A ray that starts inside a solid convex shape does not see it.
+        if (r.m_hitFraction <= 0.0f && c->shape() != Collider::Shape::Mesh) return m_closestHitFraction;
+
+        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.length2() > 0) normal.normalize();
+        RaycastHit hit;
+        hit.hit = true;
+        hit.distance = r.m_hitFraction * length_;
+        hit.normal = toGlm(normal);
+        hit.collider = c;
+        hit.triangleIndex = c->shape() == Collider::Shape::Mesh ? part : -1;
+        record(hit);
+        if (all_) return m_closestHitFraction;  // keep looking at everything along the ray
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        return r.m_hitFraction;
+    }
+
+    std::vector<RaycastHit> hits;
+
+private:
+    void record(const RaycastHit& hit) {
+        for (auto& h : hits)
+            if (h.collider == hit.collider) {
+                if (hit.distance < h.distance) h = hit;
+                return;
+            }
+        if (!all_ && !hits.empty()) {
+            if (hit.distance < hits.front().distance) hits.front() = hit;
+            return;
+        }
+        hits.push_back(hit);
+    }
+
+    const WorldState& state_;
+    uint32_t mask_;
+    bool triggers_;
+    bool all_;
+    float length_;
+};
+
+std::vector<RaycastHit> cast(WorldState& state, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                             uint32_t mask, bool triggers, bool all) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !std::isfinite(len) || !(maxDistance > 0.0f) || mask == 0) return {};
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return {};
+    const float length = std::min(maxDistance, kLongestRay);
+    const glm::vec3 dir = direction / len;
+    state.sync(false);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + dir * length);
+    RayCallback callback(state, mask, triggers, all, length);
+    state.dynamics->rayTest(from, to, callback);
+    for (auto& h : callback.hits) h.point = origin + dir * h.distance;
+    std::sort(callback.hits.begin(), callback.hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->serial() < b.collider->serial();
+    });
+    return std::move(callback.hits);
+}
+
+}  // namespace
+}  // namespace physics_detail
+
+RaycastHit PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                 uint32_t layerMask, TriggerQuery triggers) {
+    const bool hitTriggers = triggers == TriggerQuery::UseGlobal ? queriesHitTriggers_ : triggers == TriggerQuery::Collide;
+    auto hits = physics_detail::cast(*state_, origin, direction, maxDistance, layerMask, hitTriggers, false);
+    return hits.empty() ? RaycastHit{} : hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                 uint32_t layerMask, TriggerQuery triggers) {
+    const bool hitTriggers = triggers == TriggerQuery::UseGlobal ? queriesHitTriggers_ : triggers == TriggerQuery::Collide;
+    return physics_detail::cast(*state_, origin, direction, maxDistance, layerMask, hitTriggers, true);
+}
+
+}  // namespace engine

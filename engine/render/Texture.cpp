@@ -1,0 +1,34 @@
+// Texture data and the asset texture cache.
+#include "engine/render/Texture.h"
+
+#include <map>
+
+#include "engine/core/Resources.h"
+
+namespace engine {
+namespace {
+std::map<std::string, std::weak_ptr<Texture>, std::less<>>& cache() {
+    static std::map<std::string, std::weak_ptr<Texture>, std::less<>> table;
+    return table;
+}
+}  // namespace
+
+Texture::Texture(Image image, std::string name) : image_(std::move(image)), name_(std::move(name)) {}
+
+void Texture::setImage(Image image) {
+    image_ = std::move(image);
+    ++version_;
+}
+
+std::shared_ptr<Texture> Texture::load(std::string_view resourcePath) {
+    if (auto it = cache().find(resourcePath); it != cache().end())
+        if (auto alive = it->second.lock()) return alive;
+    const auto file = Resources::requireFile(resourcePath, {".png"});
+    auto texture = std::make_shared<Texture>(Image::readPng(file), std::string(resourcePath));
+    cache()[std::string(resourcePath)] = texture;
+    return texture;
+}
+
+void Texture::clearCache() { cache().clear(); }
+
+}  // namespace engine

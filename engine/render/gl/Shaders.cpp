@@ -1,0 +1,153 @@
+// GLSL sources.
+#include "engine/render/gl/Shaders.h"
+
+namespace engine::shaders {
+namespace {
+
+// Fog then the colour adjustment: what a full-screen pass after the scene would do, per fragment.
+#define TILTRALLY_FINISH_COLOUR                                                         \
+    "uniform vec4 uFog;\n" /* x, y: linear a, b (visibility = a * depth + b); z: density; w: mode */ \
+    "uniform vec3 uFogColour;\n"                                                        \
+    "uniform mat3 uColourMatrix;\n"                                                     \
+    "uniform vec3 uColourOffset;\n"                                                     \
+    "float fogVisibility(float depth) {\n"                                              \
+    "    if (uFog.w < 1.5) return clamp(depth * uFog.x + uFog.y, 0.0, 1.0);\n"          \
+    "    float x = depth * uFog.z;\n"                                                   \
+    "    return exp(-(uFog.w > 2.5 ? x * x : x));\n"                                    \
+    "}\n"                                                                               \
+    "vec3 finishColour(vec3 rgb, float depth) {\n"                                      \
+    "    rgb = mix(uFogColour, clamp(rgb, 0.0, 1.0), fogVisibility(depth));\n"          \
+    "    return clamp(uColourMatrix * rgb + uColourOffset, 0.0, 1.0);\n"                \
+    "}\n"
+
+}  // namespace
+
+const std::string_view kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aUV;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColour;
+uniform vec4 uUVTransform;  // xy: scale, zw: offset
+uniform vec3 uToSun;
+uniform vec3 uSunColour;
+uniform vec3 uAmbient;
+uniform vec2 uLitTwoSided;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+out vec4 vColour;
+out vec2 vUV;
+out float vDepth;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float facing = dot(n, uToSun);
+    facing = uLitTwoSided.y > 0.5 ? abs(facing) : max(facing, 0.0);
+    vec3 light = mix(vec3(1.0), uAmbient + uSunColour * facing, uLitTwoSided.x);
+    vColour = vec4(aColour.rgb * uColour.rgb * light, aColour.a * uColour.a);
+    vUV = aUV * uUVTransform.xy + uUVTransform.zw;
+    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const std::string_view kMeshFragment = TILTRALLY_FINISH_COLOUR R"(
+in vec4 vColour;
+in vec2 vUV;
+in float vDepth;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() {
+    vec4 c = vColour;
+#ifdef TEXTURED
+    c *= texture(uTexture, vUV);
+#endif
+    fragColour = vec4(finishColour(c.rgb, vDepth), c.a);
+}
+)";
+
+const std::string_view kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+out vec4 vColour;
+out vec2 vUV;
+out float vDepth;
+void main() {
+    vColour = aColour;
+    vUV = aUV;
+    vDepth = dot(aPosition - uCameraPosition, uCameraForward);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const std::string_view kParticleFragment = TILTRALLY_FINISH_COLOUR R"(
+in vec4 vColour;
+in vec2 vUV;
+in float vDepth;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() {
+    vec4 c = vColour;
+#ifdef TEXTURED
+    c *= texture(uTexture, vUV);
+#else
+    // A soft round puff without a texture fetch.
+    vec2 d = vUV * 2.0 - 1.0;
+    c.a *= clamp(1.0 - dot(d, d), 0.0, 1.0);
+#endif
+    if (c.a < 0.004) discard;
+    fragColour = vec4(finishColour(c.rgb, vDepth), c.a);
+}
+)";
+
+const std::string_view kLineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+uniform mat4 uViewProjection;
+out vec4 vColour;
+void main() {
+    vColour = aColour;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const std::string_view kLineFragment = R"(
+in vec4 vColour;
+out vec4 fragColour;
+void main() { fragColour = vColour; }
+)";
+
+const std::string_view kTextVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aUV;
+uniform vec2 uScreenSize;
+out vec4 vColour;
+out vec2 vUV;
+void main() {
+    vColour = aColour;
+    vUV = aUV;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const std::string_view kTextFragment = R"(
+in vec4 vColour;
+in vec2 vUV;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() {
+    float coverage = texture(uTexture, vUV).r;
+    if (coverage < 0.004) discard;
+    fragColour = vec4(vColour.rgb, vColour.a * coverage);
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,19 @@
+// GLSL sources of the renderer, kept cheap for software rasterisers: lighting per vertex (the
+// faces are flat, so per-vertex is per-face), fog and the colour adjustment per fragment.
+// Written for GLSL 3.30 core and GLSL ES 3.00 alike (GlProgram adds the version line).
+#pragma once
+
+#include <string_view>
+
+namespace engine::shaders {
+
+extern const std::string_view kMeshVertex;
+extern const std::string_view kMeshFragment;
+extern const std::string_view kParticleVertex;
+extern const std::string_view kParticleFragment;
+extern const std::string_view kLineVertex;
+extern const std::string_view kLineFragment;
+extern const std::string_view kTextVertex;
+extern const std::string_view kTextFragment;
+
+}  // namespace engine::shaders

@@ -1,0 +1,25 @@
+// The results-continue record: one int32 that nobody reads.
+#pragma once
+
+#include <cstdint>
+
+#include "multiplayer/BluetoothMessage.h"
+
+namespace MessageStructs {
+
+// Senders use the default (0).
+struct EmptyMessage : BluetoothMessage {
+    static constexpr std::size_t Size = 4;
+    std::int32_t i = 0;
+    EmptyMessage() = default;
+    // Stores 42 whatever it is given, as this record always has.
+    explicit EmptyMessage(std::int32_t) : i(42) {}
+    void write(RecordWriter& w) const { w.int32(i); }
+    static EmptyMessage read(RecordReader& r) {
+        EmptyMessage m;
+        m.i = r.int32();
+        return m;
+    }
+};
+
+}  // namespace MessageStructs

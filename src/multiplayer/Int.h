@@ -1,0 +1,19 @@
+// SUBMIT_PARTICIPANT_ID: one number.
+#pragma once
+
+#include <cstdint>
+
+#include "multiplayer/BluetoothMessage.h"
+
+namespace MessageStructs {
+
+struct Int : BluetoothMessage {
+    static constexpr std::size_t Size = 4;
+    std::int32_t number = 0;
+    Int() = default;
+    explicit Int(std::int32_t number) : number(number) {}
+    void write(RecordWriter& w) const { w.int32(number); }
+    static Int read(RecordReader& r) { return Int(r.int32()); }
+};
+
+}  // namespace MessageStructs

@@ -1,0 +1,19 @@
+// SUBMIT_PARTICIPANT: one participant ID.
+#pragma once
+
+#include <cstdint>
+
+#include "multiplayer/BluetoothMessage.h"
+
+namespace MessageStructs {
+
+struct Participant : BluetoothMessage {
+    static constexpr std::size_t Size = 4;
+    std::int32_t ID = 0;
+    Participant() = default;
+    explicit Participant(std::int32_t id) : ID(id) {}
+    void write(RecordWriter& w) const { w.int32(ID); }
+    static Participant read(RecordReader& r) { return Participant(r.int32()); }
+};
+
+}  // namespace MessageStructs

@@ -1,0 +1,19 @@
+// DRIVING_INFO: the link test bench's number.
+#pragma once
+
+#include <cstdint>
+
+#include "multiplayer/BluetoothMessage.h"
+
+namespace MessageStructs {
+
+struct TestMessage : BluetoothMessage {
+    static constexpr std::size_t Size = 4;
+    std::int32_t i = 0;
+    TestMessage() = default;
+    explicit TestMessage(std::int32_t i) : i(i) {}
+    void write(RecordWriter& w) const { w.int32(i); }
+    static TestMessage read(RecordReader& r) { return TestMessage(r.int32()); }
+};
+
+}  // namespace MessageStructs

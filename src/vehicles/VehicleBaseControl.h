@@ -1,0 +1,36 @@
+// The racing car: the driving model that runs once per physics step and the per-frame visuals,
+// plus respawning and water. Concrete controls only say where the input comes from.
+#pragma once
+
+#include "vehicles/Vehicle.h"
+
+class VehicleBaseControl : public Vehicle {
+public:
+    float terrainAngleGripLimit = 55.0f;  // degrees
+    float antiLiftOffFactor = 1.8f;
+    float xAcc = 0.0f, xdotAcc = 0.0f;
+    float xTurn = 0.0f, xdotTurn = 0.0f;
+    float levitation = 0.0f;
+    Mode modeBeforeEnteringWater = Mode::STANDING;
+    float particleIntensity_Drift = 0.0f;
+    float particleIntensity_Grass = 0.0f;
+    float particleIntensity_Boost = 0.0f;
+    float catchUpScaling = 0.12f;
+    float forceFactor = 5000.0f;
+    float steeringSpeedFallofFactor = 1.04f;
+    float steeeringTorqueMultiplier = 1.17f;
+
+    void RunStart() override;
+    void RunFixedUpdate() override;
+    virtual void RunNaturalDriftPhysicsModel() {}
+
+    // Puts the car at a pose at rest and clears its drift, spin, landing and water-entry state; the mode stays.
+    void Respawn(const glm::vec3& position, const glm::quat& rotation);
+    void EnableWaterPhysics(float waterLevel);
+    void DisableWaterPhysics();
+
+protected:
+    // The inertia every racing control gives its body: the tensor of the tuned car and a centre of
+    // mass 0.7 m above the pivot, keeping its x and z.
+    void ApplyRacingInertia();
+};

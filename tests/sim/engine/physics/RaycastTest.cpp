@@ -1,0 +1,166 @@
+// Ray casts: layer masks, triggers, back faces, compound bodies and bad rays.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "support/PhysicsFixture.h"
+
+namespace {
+
+using testsupport::PhysicsFixture;
+
+class RaycastTest : public PhysicsFixture {
+protected:
+    static constexpr int kWall = 20, kGround = 21, kRoof = 22;
+
+    RaycastTest() {
+        engine::Layers::define(kWall, "TestWall");
+        engine::Layers::define(kGround, "TestGround");
+        engine::Layers::define(kRoof, "TestRoof");
+    }
+
+    // Thin static slabs across the ray along +z at z = 2, 4 and 6, one per layer.
+    void slabs() {
+        int z = 2;
+        for (int layer : {kWall, kGround, kRoof}) {
+            auto& o = engine().createObject("Slab" + std::to_string(layer));
+            o.setLayer(layer);
+            o.setTag("Tag" + std::to_string(layer));
+            o.transform().setPosition({0.0f, 0.0f, static_cast<float>(z)});
+            o.addComponent<engine::BoxCollider>(glm::vec3(4.0f, 4.0f, 0.2f));
+            z += 2;
+        }
+    }
+
+    // A 10 m square of two triangles in y = 0, front facing up.
+    engine::SceneObject& floorMesh() {
+        auto mesh = std::make_shared<engine::TriangleMesh>();
+        mesh->vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+        mesh->indices = {0, 1, 2, 0, 2, 3};
+        auto& o = engine().createObject("Floor");
+        o.setLayer(kGround);
+        o.addComponent<engine::MeshCollider>(mesh);
+        return o;
+    }
+};
+
+struct MaskCase {
+    uint32_t mask;
+    bool hit;
+    float distance;  // metres to the first slab in the mask (front face)
+};
+
+TEST_F(RaycastTest, LayerMaskPicksTheFirstColliderOnItsLayers) {
+    slabs();
+    const MaskCase cases[] = {
+        {engine::Layers::bit(kWall) | engine::Layers::bit(kRoof), true, 1.9f},
+        {engine::Layers::bit(kGround), true, 3.9f},
+        {engine::Layers::bit(kRoof), true, 5.9f},
+        {engine::Layers::bit(0), false, 0.0f},
+        {0u, false, 0.0f},
+    };
+    for (const auto& c : cases) {
+        const auto hit = engine::Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, c.mask);
+        EXPECT_EQ(hit.hit, c.hit) << "mask " << c.mask;
+        if (!c.hit) continue;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-4f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5f);
+        ASSERT_NE(hit.object(), nullptr);
+        EXPECT_EQ(hit.tag(), "Tag" + std::to_string(hit.object()->layer()));
+        EXPECT_EQ(hit.rigidBody(), nullptr);
+    }
+    EXPECT_FALSE(engine::Physics::raycast({0, 0, 0}, {0, 0, 1}, 1.5f, engine::Layers::kAll)) << "beyond max distance";
+}
+
+TEST_F(RaycastTest, RaycastAllReturnsEveryColliderNearestFirst) {
+    slabs();
+    const auto hits = physics().raycastAll({0, 0, 0}, {0, 0, 2}, 100.0f, engine::Layers::kAll);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].object()->layer(), kWall);
+    EXPECT_EQ(hits[1].object()->layer(), kGround);
+    EXPECT_EQ(hits[2].object()->layer(), kRoof);
+}
+
+TEST_F(RaycastTest, MeshIsHitFromTheFrontOnly) {
+    floorMesh();
+    const uint32_t mask = engine::Layers::bit(kGround);
+    const auto down = engine::Physics::raycast({1, 3, 1}, {0, -1, 0}, 10.0f, mask);
+    ASSERT_TRUE(down);
+    EXPECT_NEAR(down.distance, 3.0f, 1e-4f);
+    EXPECT_NEAR(down.normal.y, 1.0f, 1e-5f);
+    EXPECT_GE(down.triangleIndex, 0);
+    EXPECT_FALSE(engine::Physics::raycast({1, -3, 1}, {0, 1, 0}, 10.0f, mask)) << "back face";
+}
+
+TEST_F(RaycastTest, RayStartingInsideABoxDoesNotHitIt) {
+    auto& o = engine().createObject("Box");
+    o.addComponent<engine::BoxCollider>(glm::vec3(2.0f));
+    EXPECT_FALSE(engine::Physics::raycast({0, 0, 0}, {1, 0, 0}, 10.0f, engine::Layers::kAll));
+    EXPECT_TRUE(engine::Physics::raycast({-3, 0, 0}, {1, 0, 0}, 10.0f, engine::Layers::kAll));
+}
+
+TEST_F(RaycastTest, TriggersAreHitOnlyWhenAsked) {
+    auto& o = engine().createObject("Sensor");
+    o.addComponent<engine::BoxCollider>(glm::vec3(2.0f)).setTrigger(true);
+    const glm::vec3 from(-5, 0, 0), dir(1, 0, 0);
+    EXPECT_FALSE(physics().raycast(from, dir, 10.0f, engine::Layers::kAll, engine::TriggerQuery::Ignore));
+    EXPECT_TRUE(physics().raycast(from, dir, 10.0f, engine::Layers::kAll, engine::TriggerQuery::Collide));
+    EXPECT_TRUE(physics().raycast(from, dir, 10.0f, engine::Layers::kAll));  // the default hits triggers
+    physics().setQueriesHitTriggers(false);
+    EXPECT_FALSE(physics().raycast(from, dir, 10.0f, engine::Layers::kAll));
+}
+
+TEST_F(RaycastTest, ChildColliderOfABodyReportsItselfItsObjectAndTheBody) {
+    auto& car = engine().createObject("Car");
+    car.setLayer(kWall);
+    auto& body = car.addComponent<engine::RigidBody>();
+    body.setUseGravity(false);
+    auto& front = engine().createObject("Front", &car);
+    front.setLayer(kWall);
+    front.transform().setLocalPosition({0, 0, 2});
+    auto& frontBox = front.addComponent<engine::BoxCollider>(glm::vec3(1.0f));
+    auto& rear = engine().createObject("Rear", &car);
+    rear.setLayer(kRoof);
+    rear.transform().setLocalPosition({0, 0, -2});
+    rear.addComponent<engine::BoxCollider>(glm::vec3(1.0f));
+
+    const auto hit = engine::Physics::raycast({0, 5, 2}, {0, -1, 0}, 10.0f, engine::Layers::bit(kWall));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider, &frontBox);
+    EXPECT_EQ(hit.object(), &front);
+    EXPECT_EQ(hit.rigidBody(), &body);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    // The rear part is on a layer outside the mask even though the body's object is not.
+    EXPECT_FALSE(engine::Physics::raycast({0, 5, -2}, {0, -1, 0}, 10.0f, engine::Layers::bit(kWall)));
+}
+
+TEST_F(RaycastTest, ColliderFollowsItsBodyAndItsTransform) {
+    auto& body = box("Crate", {0, 0, 10});
+    body.setUseGravity(false);
+    EXPECT_TRUE(engine::Physics::raycast({0, 5, 10}, {0, -1, 0}, 10.0f));
+    body.teleport({20, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_FALSE(engine::Physics::raycast({0, 5, 10}, {0, -1, 0}, 10.0f));
+    EXPECT_TRUE(engine::Physics::raycast({20, 5, 0}, {0, -1, 0}, 10.0f));
+
+    auto& wall = engine().createObject("Wall");
+    wall.addComponent<engine::BoxCollider>(glm::vec3(1.0f));
+    wall.transform().setPosition({0, 0, -10});
+    physics().syncTransforms();
+    EXPECT_TRUE(engine::Physics::raycast({0, 5, -10}, {0, -1, 0}, 10.0f));
+}
+
+TEST_F(RaycastTest, BadRaysMiss) {
+    slabs();
+    EXPECT_FALSE(engine::Physics::raycast({0, 0, 0}, {0, 0, 0}, 10.0f, engine::Layers::kAll));
+    EXPECT_FALSE(engine::Physics::raycast({0, 0, 0}, {0, 0, NAN}, 10.0f, engine::Layers::kAll));
+    EXPECT_FALSE(engine::Physics::raycast({NAN, 0, 0}, {0, 0, 1}, 10.0f, engine::Layers::kAll));
+    EXPECT_FALSE(engine::Physics::raycast({0, 0, 0}, {0, 0, 1}, -1.0f, engine::Layers::kAll));
+    EXPECT_TRUE(engine::Physics::raycast({0, 0, 0}, {0, 0, 1}, engine::Physics::kInfinity, engine::Layers::kAll));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // a race built in a test set-up may have none.
 #pragma once
 
+class Race;
 class RaceParticipant;
 
 class RaceControllerHooks {
@@ -13,4 +14,6 @@ public:
     // The local player keeps asking for an item in quick succession (five requests within 1500 ms).
     virtual void AgressiveBoostingAsPlayer() = 0;
     virtual void SetPostProcessingBoostEffect(bool on) = 0;
+    // The race this controller runs; the game flow reads its participants, ranks and times.
+    virtual Race* GetCurrentRace() { return nullptr; }
 };

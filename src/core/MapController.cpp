@@ -13,7 +13,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderSettings.h"
 #include "vehicles/VehicleBaseControl.h"
 
 namespace {
@@ -56,8 +55,7 @@ void MapController::onCreate() {
 
 void MapController::onStart() {
     // Environment. The track's terrain is a mesh the cars drive on, so there is no separate
-    // terrain collider to switch off.
-    engine::RenderSettings::current().fog.enabled = true;
+    // terrain collider to switch off, and the track scene has already put up its own fog.
     User::Instance().AdjustFrameRate();
 
     if (engine::SceneObject* holder = engine().find(IRaceController::kObjectName)) {

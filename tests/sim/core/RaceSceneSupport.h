@@ -20,15 +20,16 @@
 
 namespace racescene_test {
 
-class FakeRaceController : public IRaceController, public RaceControllerHooks {
+class FakeRaceController : public IRaceController {
 public:
-    Race* GetCurrentRace() const override { return raceVisible ? race.get() : nullptr; }
+    Race* GetCurrentRace() override { return raceVisible ? race.get() : nullptr; }
     void SetMapController(MapController* controller) override { mapController = controller; }
     void SetGameFlowController(GameFlowHooks* flow) override { gameFlow = flow; }
     void StartCountdown() override { ++countdowns; }
     void MeReadyForCountdown() override { ++readyReports; }
     void CheckForCountdownStart() override {}
     void ActivateItem(RaceParticipant&) override {}
+    void AgressiveBoostingAsPlayer() override {}
     void SetPostProcessingBoostEffect(bool) override {}
 
     std::unique_ptr<Race> race;

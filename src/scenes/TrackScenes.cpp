@@ -1,5 +1,7 @@
 #include "scenes/TrackScenes.h"
 
+#include "core/MapController.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -32,7 +34,7 @@ void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info) {
     engine::SceneObject& track = engine::Resources::instantiate("Maps/" + info.trackScene + "/Track");
     TrackEnvironment::load(info.trackScene).apply();
 
-    scene.createObject("MapController");
+    scene.createObject("MapController").addComponent<MapController>();
     scene.createObject("RaceController");
     // The camera waits where its fly-through ends, so the first frame already looks at the grid.
     engine::SceneObject& camera = scene.createObject("MainCamera");

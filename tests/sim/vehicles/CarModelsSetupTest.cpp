@@ -18,6 +18,7 @@
 #include "vehicles/VehicleAssets.h"
 #include "vehicles/VehicleDatabase.h"
 #include "vehicles/VehicleMaterialDatabase.h"
+#include "vehicles/VehicleSpawner.h"
 
 namespace {
 
@@ -125,6 +126,35 @@ TEST_F(CarModelsSetup, EveryModelFolderHoldsThePartsAndPaintsTheAssemblyLoads) {
             }
         }
     }
+}
+
+TEST_F(CarModelsSetup, TheAssemblyBuildsEveryModelInEveryPaint) {
+    ground();
+    const auto cars = VehicleDatabase::GetAllVehicleInformations();
+    const auto paints = VehicleMaterialDatabase::GetAllMaterialInformations();
+    std::vector<VehicleBaseControl*> built;
+    for (size_t i = 0; i < cars.size(); ++i)
+        for (size_t j = 0; j < paints.size(); ++j) {
+            const auto& car = cars[i];
+            const auto& paint = paints[j];
+            SCOPED_TRACE(car.vehicleInternalName + " in " + paint.materialInternalName);
+            auto* control = VehicleSpawner::SpawnVehicle(
+                car.vehicleEnumRespresentation, {4.0f * static_cast<float>(j) - 18.0f, 0.05f, 4.0f * static_cast<float>(i) - 18.0f},
+                glm::quat(1, 0, 0, 0), RaceParticipant::Purpose::PLAYER_SINGLE, paint.materialEnumRepresentation, false,
+                AvailableKis::NOT_SELECTED, AvailableMaps::NOT_SELECTED);
+            ASSERT_NE(control, nullptr);
+            const auto expected = engine::MaterialAsset::load("Vehicles/Models/" + car.vehicleInternalName + "/Materials/" +
+                                                              paint.materialInternalName);
+            ASSERT_NE(control->chassisGO, nullptr);
+            EXPECT_EQ(control->chassisGO->getComponent<engine::MeshRenderer>()->sharedMaterial()->colour, expected->colour);
+            const bool airplane = car.vehicleEnumRespresentation == AvailableVehicles::Airplane;
+            const bool flies = airplane || car.vehicleEnumRespresentation == AvailableVehicles::LevitatingCar;
+            EXPECT_EQ(control->actualWheelFL != nullptr, !flies);
+            EXPECT_EQ(control->actualPropellor != nullptr, airplane);
+            built.push_back(control);
+        }
+    engine().runFrame();
+    for (const auto* control : built) EXPECT_TRUE(control->IsSetUp()) << control->internalName;
 }
 
 }  // namespace

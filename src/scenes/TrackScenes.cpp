@@ -1,5 +1,6 @@
 #include "scenes/TrackScenes.h"
 
+#include "core/RaceController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -25,7 +26,7 @@ void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info) {
     engine::SceneObject& track = engine::Resources::instantiate("Maps/" + info.trackScene + "/Track");
 
     scene.createObject("MapController");
-    scene.createObject("RaceController");
+    scene.createObject("RaceController").addComponent<RaceController>();
     // The camera waits where its fly-through ends, so the first frame already looks at the grid.
     engine::SceneObject& camera = scene.createObject("MainCamera");
     camera.setTag("MainCamera");

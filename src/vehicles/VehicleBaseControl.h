@@ -24,6 +24,15 @@ public:
     void RunFixedUpdate() override;
     virtual void RunNaturalDriftPhysicsModel() {}
 
+    // Rewrites the top speed, thrust and braking force in specsModified from specsOriginal, the
+    // surface under the car and its participant's boost, rank and race. The driving model calls it
+    // on its limits cadence (every fourth frame); without a participant the car
+    // gets the surface-adjusted loaded values.
+    void UpdateCurrentlyUsedSpecifications();
+    // The boost upkeep of one physics step, called by the driving model before it picks a handler:
+    // drains the participant's boost fill by 0.5 per second and clears the boost when it is used up.
+    void CheckIfBoostActive();
+
     // Puts the car at a pose at rest and clears its drift, spin, landing and water-entry state; the mode stays.
     void Respawn(const glm::vec3& position, const glm::quat& rotation);
     void EnableWaterPhysics(float waterLevel);

@@ -1,0 +1,62 @@
+// The racing car's limits refresh and boost upkeep: what it reads from its participant and race.
+#include <typeinfo>
+
+#include "core/MultiplayerRace.h"
+#include "core/Race.h"
+#include "core/RaceParticipant.h"
+#include "engine/core/Engine.h"
+#include "vehicles/VehicleBaseControl.h"
+#include "vehicles/VehicleTools.h"
+
+void VehicleBaseControl::UpdateCurrentlyUsedSpecifications() {
+    // A car without a participant (showroom, test benches) races nobody: no boost, no catch-up pull.
+    ItemConsequence boost = ItemConsequence::NONE;
+    bool catchingUpEnabled = true;
+    float relativeRanking = 0.0f;
+    int32_t rank = 1;
+    bool isMultiplayer = false;
+    bool isPlayer = false;
+    if (const RaceParticipant* p = raceParticipant) {
+        boost = p->currentItemConsequenceOnMe;
+        relativeRanking = p->currentRelativeRank;
+        rank = p->currentRank;
+        isPlayer = p->IsPlayer();
+        if (const Race* race = p->currentRace) {
+            catchingUpEnabled = race->catchingUpEnabled;
+            // Only a real two-phone race halves catch-up; the same-phone test races count as single.
+            isMultiplayer = typeid(*race) == typeid(MultiplayerRace);
+        }
+    }
+    const Specification original = specsOriginal;
+    specsModified.maxSpeedForward =
+        VehicleTools::GetMaxSpeedForward(physicsState, original, boost, relativeRanking, rank, catchingUpEnabled,
+                                         catchUpScaling, isMultiplayer, isPlayer);
+    specsModified.maxAccelerationForceForward =
+        VehicleTools::GetMaxAccelerationForward(physicsState, original, boost, relativeRanking, rank,
+                                                catchingUpEnabled, catchUpScaling, isMultiplayer, isPlayer);
+    specsModified.maxBrakingForce =
+        VehicleTools::GetMaxBrakingForce(physicsState, original, boost, relativeRanking, rank, catchingUpEnabled,
+                                         catchUpScaling, isMultiplayer, isPlayer);
+}
+
+void VehicleBaseControl::CheckIfBoostActive() {
+    if (raceParticipant == nullptr) return;
+    RaceParticipant& p = *raceParticipant;
+    VehiclePhysicsState& s = physicsState;
+    const bool wasActive = s.hasBoostActive;
+    if (p.currentItemConsequenceOnMe != ItemConsequence::BOOST_SPEED) {
+        if (wasActive && p.IsPlayer()) p.SetPostProcessingBoostEffect(false);
+        s.hasBoostActive = false;
+    } else if (p.currentBoostFillState > 0.01f) {
+        // A full fill (1) lasts 2 s of race time.
+        const engine::Time& time = engine::Engine::current().time();
+        p.currentBoostFillState -= 0.5f * time.deltaTime() * time.timeScale;
+        if (!wasActive && p.IsPlayer()) p.SetPostProcessingBoostEffect(true);
+        s.hasBoostActive = true;
+    } else {
+        p.currentBoostFillState = 0.0f;
+        if (wasActive && p.IsPlayer()) p.SetPostProcessingBoostEffect(false);
+        s.hasBoostActive = false;
+        p.currentItemConsequenceOnMe = ItemConsequence::NONE;
+    }
+}

@@ -77,7 +77,7 @@ public:
     // Items.
     void ActivateItem(RaceParticipant& actor) override;
     void ActivateBoostItemAsPlayer();
-    void AgressiveBoostingAsPlayer();
+    void AgressiveBoostingAsPlayer() override;
     void SetPostProcessingBoostEffect(bool value) override;
     engine::Task ConsumeBoost(RaceParticipant* participant, float boostConsumptionFactor);
     engine::Task ResetItemConsequenceAfterMillis(RaceParticipant* participant, int64_t millis);

@@ -10,6 +10,7 @@
 #include "core/GameFlowHooks.h"
 #include "core/LocalTestKIRace.h"
 #include "core/LocalTestMultiplayerRace.h"
+#include "core/MapControllerAdapter.h"
 #include "core/MapControllerHooks.h"
 #include "core/MapDatabase.h"
 #include "core/MenuSettings.h"
@@ -105,6 +106,11 @@ engine::Task RaceController::WaitForMapControllerAndInitConnectivity() {
         co_return;
     }
     bluetoothConnection_ = mapController->InitConnectivity();
+}
+
+void RaceController::SetMapController(MapController* controller) {
+    mapControllerAdapter_ = std::make_unique<MapControllerAdapter>(controller);
+    mapController = mapControllerAdapter_.get();
 }
 
 BluetoothConnectionHooks* RaceController::bluetoothConnection() const { return bluetoothConnection_.get(); }

@@ -15,10 +15,10 @@
 #include <glm/vec3.hpp>
 
 #include "core/CountdownHandler.h"
+#include "core/IRaceController.h"
 #include "core/RaceControllerHooks.h"
 #include "core/RaceDirection.h"
 #include "core/SingleMultiPlayerMode.h"
-#include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/ObjectRef.h"
 #include "multiplayer/DrivingInfo02.h"
@@ -28,6 +28,7 @@ class AudioControllerHooks;
 class BluetoothConnectionHooks;
 class FollowRocketHooks;
 class GameFlowHooks;
+class MapController;
 class MapControllerHooks;
 class PostProcessingHooks;
 class Race;
@@ -36,9 +37,8 @@ class RaceUiHooks;
 class RaceVehicle;
 class StandaloneGameFlow;
 
-class RaceController : public engine::Component, public RaceControllerHooks {
+class RaceController : public IRaceController, public RaceControllerHooks {
 public:
-    static constexpr const char* kObjectName = "RaceController";
     static constexpr const char* kPauseMenuScene = "Pause-Menu";
     static constexpr const char* kSettingsMenuScene = "Settings-Menu";
     static constexpr int64_t kCountdownDuration_ms = 4000;
@@ -53,11 +53,15 @@ public:
     void onStart() override;
     void onFrame() override;
 
-    // Set by the scene builder. gameFlowController is not owned (the test race's stand-in is).
+    // Set by the scene builder (tests may set them directly). gameFlowController is not owned (the
+    // test race's stand-in is); mapController is the scene builder seen through MapControllerHooks.
     GameFlowHooks* gameFlowController = nullptr;
     MapControllerHooks* mapController = nullptr;
+    void SetMapController(MapController* controller) override;
+    void SetGameFlowController(GameFlowHooks* gameFlow) override { gameFlowController = gameFlow; }
 
     Race* currentRace() const { return race_.get(); }
+    Race* GetCurrentRace() const override { return race_.get(); }
     Race* GetCurrentRace() override { return race_.get(); }
     // The running countdown; none before it starts and again after it ends.
     CountdownHandler* Countdown() { return countdown_ ? &*countdown_ : nullptr; }
@@ -68,9 +72,9 @@ public:
     void GenerateRace_Debug(SingleMultiPlayerMode mode);
 
     // Countdown and the multiplayer ready handshake.
-    void StartCountdown();
-    void MeReadyForCountdown();
-    void CheckForCountdownStart();
+    void StartCountdown() override;
+    void MeReadyForCountdown() override;
+    void CheckForCountdownStart() override;
 
     RaceUiHooks* GetRaceUIController();
 
@@ -147,6 +151,7 @@ private:
 
     std::unique_ptr<Race> race_;
     std::unique_ptr<StandaloneGameFlow> standaloneGameFlow_;
+    std::unique_ptr<MapControllerHooks> mapControllerAdapter_;
     std::optional<CountdownHandler> countdown_;
     engine::ObjectRef audioControllerObject_;
     engine::ObjectRef postProcessingObject_;

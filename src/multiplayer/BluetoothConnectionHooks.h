@@ -5,15 +5,13 @@
 
 #include <cstdint>
 
-#include "engine/core/Component.h"
+#include "core/IRaceLink.h"
 
-class BluetoothConnectionHooks : public engine::Component {
+// The scene builder's view of the same object (IRaceLink) asks only whether the clocks are synchronised.
+class BluetoothConnectionHooks : public IRaceLink {
 public:
-    static constexpr const char* kObjectName = "BluetoothConnection";
-
     virtual bool Connected() const = 0;
     virtual bool Server() const = 0;
-    virtual bool TimeSyncFinished() const = 0;
     // The other phone's Clock minus this one's, ms: a stamp t taken over there is t - TimeSyncResult
     // here. Throws std::logic_error before a successful synchronisation.
     virtual int64_t TimeSyncResult() const = 0;

@@ -1,5 +1,6 @@
 #include "scenes/TrackScenes.h"
 
+#include "core/MapController.h"
 #include "core/RaceController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -25,7 +26,7 @@ const std::vector<TrackSceneInfo>& trackScenes() {
 void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info) {
     engine::SceneObject& track = engine::Resources::instantiate("Maps/" + info.trackScene + "/Track");
 
-    scene.createObject("MapController");
+    scene.createObject("MapController").addComponent<MapController>();
     scene.createObject("RaceController").addComponent<RaceController>();
     // The camera waits where its fly-through ends, so the first frame already looks at the grid.
     engine::SceneObject& camera = scene.createObject("MainCamera");

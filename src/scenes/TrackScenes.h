@@ -20,7 +20,7 @@ struct TrackSceneInfo {
 const std::vector<TrackSceneInfo>& trackScenes();
 
 // Fills a scene: "Track" (terrain, road, shoulders, walls, ponds, "CameraRideCheckpoints"), then
-// "MapController", "RaceController" and "MainCamera", and for the tutorial "TutorialController"
+// "MapController" (with its MapController), "RaceController" and "MainCamera", and for the tutorial "TutorialController"
 // and "TutorialElements". Throws engine::ResourceError naming the path when an asset is missing.
 void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info);
 

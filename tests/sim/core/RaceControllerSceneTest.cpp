@@ -54,23 +54,23 @@ TEST_F(RaceControllerScene, TheTutorialSceneRacesTheTutorialWithoutCatchUp) {
     EXPECT_FALSE(race->catchingUpEnabled);
 }
 
-TEST_F(RaceControllerScene, WithTheGameFlowTheRaceWaitsUntilTheBuilderWiresItIn) {
+TEST_F(RaceControllerScene, WithTheGameFlowTheSceneBuilderWiresItInAndTheRaceFollows) {
     auto& flow = engine().createObject("GameFlowController").addComponent<race_test::FakeGameFlow>();
     flow.object().keepAcrossScenes();
     flow.info = RaceBuildInformation(SingleMultiPlayerMode::Singleplayer, 2, GameMode::VERSUS, RaceDirection::NORMAL,
                                      AvailableMaps::Map_004, AvailableKis::EASY);
     flow.participants = {gameParticipant(0, Purpose::PLAYER_SINGLE), gameParticipant(1, Purpose::ENEMY_SINGLE_KI)};
     engine().scenes().load("Alpha_Map_004");
-    engine().runFrames(3);
+    engine().runFrames(2);
     RaceController& controller = controllerOf();
-    EXPECT_EQ(controller.currentRace(), nullptr);
-    controller.gameFlowController = &flow;
-    engine().runFrame();
+    EXPECT_EQ(controller.gameFlowController, &flow);
+    EXPECT_NE(controller.mapController, nullptr);
     auto* race = dynamic_cast<SingleplayerRace*>(controller.currentRace());
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->laps, 2);
     EXPECT_EQ(race->Participants().size(), 2u);
     EXPECT_TRUE(race->catchingUpEnabled);
+    EXPECT_FALSE(race->checkpointSensors.empty());  // the builder handed over the oval's sensors
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ml/AgentComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "scenes/TrackScenes.h"
 #include "vehicles/VehicleCage.h"
 
@@ -23,6 +24,7 @@ void registerGameContent() {
     engine::registerAudioComponents();
     engine::registerAgentComponents();
     engine::registerRenderComponents();
+    engine::registerUiComponents();
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     registerDontDestroyComponent();

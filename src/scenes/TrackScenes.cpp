@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "scenes/TrackEnvironment.h"
 
 namespace {
 
@@ -17,14 +18,21 @@ const std::vector<TrackSceneInfo>& trackScenes() {
     static const std::vector<TrackSceneInfo> scenes = {
         {"Alpha_Map_005", "Alpha_Map_005", false},
         {"Alpha_Map_005_Tutorial", "Alpha_Map_005", true},
+        {"Alpha_Map_006", "Alpha_Map_006", false},
+        {"Alpha_Map_007", "Alpha_Map_007", false},
+        {"Alpha_Map_008", "Alpha_Map_008", false},
+        {"Alpha_Map_009", "Alpha_Map_009", false},
         // The small flat oval that tests race on.
         {"Alpha_Map_004", "Alpha_Map_004", false},
+        // A small lap for demonstrating the opponents; not offered to players.
+        {"Singleplayer_Demo_Alpha", "Singleplayer_Demo_Alpha", false},
     };
     return scenes;
 }
 
 void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info) {
     engine::SceneObject& track = engine::Resources::instantiate("Maps/" + info.trackScene + "/Track");
+    TrackEnvironment::load(info.trackScene).apply();
 
     scene.createObject("MapController").addComponent<MapController>();
     scene.createObject("RaceController").addComponent<RaceController>();

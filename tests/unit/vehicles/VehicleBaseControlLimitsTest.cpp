@@ -115,6 +115,12 @@ TEST_F(CarLimitsTest, ParticipantWithoutRaceKeepsCatchUpOn) {
     EXPECT_FLOAT_EQ(speedFactor(), 0.88f);
 }
 
+// The upkeep is the driving model's own step; the test runs it alone.
+class BoostedCar : public PlayerControlSingle {
+public:
+    using VehicleBaseControl::CheckIfBoostActive;
+};
+
 // Runs the boost upkeep once per physics step, as the driving model does.
 class BoostUpkeep : public engine::Component {
 public:
@@ -122,7 +128,7 @@ public:
         car->CheckIfBoostActive();
         if (car->physicsState.hasBoostActive) ++activeSteps;
     }
-    VehicleBaseControl* car = nullptr;
+    BoostedCar* car = nullptr;
     int activeSteps = 0;
 };
 
@@ -142,7 +148,7 @@ protected:
 
     race_test::FakeRaceController controller;
     std::unique_ptr<Race> race;
-    PlayerControlSingle car;
+    BoostedCar car;
     BoostUpkeep* upkeep = nullptr;
 };
 

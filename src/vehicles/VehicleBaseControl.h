@@ -21,8 +21,17 @@ public:
     float steeeringTorqueMultiplier = 1.17f;
 
     void RunStart() override;
+    // Once per physics step: the limits on their cadence, then the driving model.
     void RunFixedUpdate() override;
-    virtual void RunNaturalDriftPhysicsModel() {}
+    // Refreshes the blackboard, probes the ground, upkeeps the boost and runs the mode's handlers.
+    virtual void RunNaturalDriftPhysicsModel();
+    // Writes the current speed, thrust and braking limits into specsModified.
+    virtual void UpdateCurrentlyUsedSpecifications() {}
+
+    // The probes of the step, each storing its result in the physics state.
+    void UpdateWheelsContacts();
+    void UpdateRoofContacts();
+    void UpdateDrivingSurface();
 
     // Puts the car at a pose at rest and clears its drift, spin, landing and water-entry state; the mode stays.
     void Respawn(const glm::vec3& position, const glm::quat& rotation);
@@ -30,7 +39,26 @@ public:
     void DisableWaterPhysics();
 
 protected:
+    // The handlers of the driving modes; each applies one force and one torque.
+    void MakeStandStillBeforeStart();
+    void MakeStandStill();
+    void AccelerateFromStandStill();
+    void NormalDriving();
+    void SlowDownAfterFinish();
+    void SlidingOnRoof();
+    void PushBackToGround();
+    void FallingDown(float additionalGravity, bool controlableInAir);
+    void TurnBackOntoFeet();
+    void Swimming();
+    void CheckIfBoostActive();
+    // Hands a handler's torque, then its force, to the body; a non-finite vector is dropped
+    // (and reported once) so a bad value cannot poison the physics body for good.
+    void ApplyForceAndTorque(const glm::vec3& force, const glm::vec3& torque);
+
     // The inertia every racing control gives its body: the tensor of the tuned car and a centre of
     // mass 0.7 m above the pivot, keeping its x and z.
     void ApplyRacingInertia();
+
+private:
+    bool reportedNonFiniteForce_ = false;
 };

@@ -45,7 +45,8 @@ protected:
 
     // A flat square of triangles at height y = 0 facing up, half_m to each side of the origin. Ground
     // is a mesh as on the tracks: the physics' ray casts and contacts lose precision on very large boxes.
-    engine::SceneObject& plane(int layer, const std::string& tag, float half_m = 1000.0f, float cell_m = 10.0f) {
+    engine::SceneObject& plane(int layer, const std::string& tag, float half_m = 1000.0f, float cell_m = 10.0f,
+                               const glm::vec3& center = glm::vec3(0.0f)) {
         auto mesh = std::make_shared<engine::TriangleMesh>();
         const int cells = static_cast<int>(std::ceil(2.0f * half_m / cell_m));
         for (int z = 0; z <= cells; ++z)
@@ -57,6 +58,7 @@ protected:
                 mesh->indices.insert(mesh->indices.end(), {i, i + row, i + row + 1, i, i + row + 1, i + 1});
             }
         auto& o = engine().createObject("Plane");
+        o.transform().setPosition(center);
         o.setLayer(layer);
         o.setTag(tag);
         o.addComponent<engine::MeshCollider>(std::move(mesh));
@@ -98,6 +100,9 @@ protected:
         engine().runFrame();
         return c;
     }
+
+    // The whole car: its container holds the physics body too since set-up.
+    static void removeCar(Vehicle& car) { car.container->destroy(); }
 
     int stepsFor(double seconds) const { return static_cast<int>(std::lround(seconds / 0.02)); }
     void run(double seconds) { engine().runFrames(stepsFor(seconds)); }

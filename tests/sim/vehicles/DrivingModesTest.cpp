@@ -26,7 +26,7 @@ protected:
             farthest_m = std::max(farthest_m, glm::length(car.rigidbody->position() - settled));
             return true;
         });
-        car.object().destroy();
+        removeCar(car);
         return farthest_m;
     }
 };
@@ -62,7 +62,7 @@ TEST_F(DrivingModes, ACarReleasedAtTenMetresPerSecondComesToRestAndStays) {
         run(2.0);
         EXPECT_LT(glm::length(car.rigidbody->position() - rest), 0.005f);
         EXPECT_LT(car.physicsState.velocity_TotalMagnitude, 0.01f);
-        car.object().destroy();
+        removeCar(car);
     }
 }
 
@@ -142,7 +142,7 @@ TEST_F(DrivingModes, AnOverturnedCarRightsItselfOnlyAfterTheArmingDelay) {
         EXPECT_GT(upY(), 0.95f);
         EXPECT_TRUE(car.physicsState.wheelContacts.completeContact);
         EXPECT_FALSE(car.physicsState.flippingOverAgain);
-        car.object().destroy();
+        removeCar(car);
     }
 }
 

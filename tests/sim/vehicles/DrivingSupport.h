@@ -45,7 +45,7 @@ protected:
 
     // A flat square of triangles at height y = 0 facing up, half_m to each side of the origin. Ground
     // is a mesh as on the tracks: the physics' ray casts and contacts lose precision on very large boxes.
-    engine::SceneObject& plane(int layer, const std::string& tag, float half_m = 1000.0f, float cell_m = 10.0f,
+    engine::SceneObject& plane(int layer, const std::string& tag, float half_m = 1000.0f, float cell_m = 25.0f,
                                const glm::vec3& center = glm::vec3(0.0f)) {
         auto mesh = std::make_shared<engine::TriangleMesh>();
         const int cells = static_cast<int>(std::ceil(2.0f * half_m / cell_m));

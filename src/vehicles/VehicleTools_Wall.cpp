@@ -71,14 +71,15 @@ glm::vec3 VehicleTools::Get_Force_PushingMeFromWallAndWallFriction(const Sides& 
         return glm::vec3(0.0f);
     }
     glm::vec3 F(0.0f);
-    // The spring waits for 300 ms of continuous almost-contact. Both sides weaken with speed alike
-    // (the right side used to keep its full strength at any speed).
+    // The spring waits for 300 ms of continuous almost-contact, pushes away from the wall on
+    // either side (n points to the car's left, so a left wall pushes along -n) and weakens with
+    // speed alike on both sides; the bounce bias below points the same way.
     if (DrivingTime::Past(now, s.wallCollisionAlmost_TimeStart, 300)) {
         s.speedFromWall += DrivingTime::DeltaTime() * s.accelerationFromWall / m;
         const float depth = left ? p.left(g) : p.right(g);
         s.accelerationFromWall = weakening * (depth * m * 90.0f - 12.0f * m * s.speedFromWall);
         s.biasForSlidingBugPreventionFromWallBounce = left ? s.speedFromWall : -s.speedFromWall;
-        F = (left ? n : -n) * s.accelerationFromWall;
+        F = (left ? -n : n) * s.accelerationFromWall;
     }
     const float frictionTarget = m * (vPrime < 10.0f ? -5.0f : -8.0f) * 0.1f * vPrime * std::clamp(4.0f * r, 0.0f, 1.0f);
     s.currentFrictionWall += (frictionTarget - s.currentFrictionWall) * DrivingTime::E(0.25f);

@@ -2,12 +2,14 @@
 
 #include "core/DontDestroy.h"
 #include "core/GameLayers.h"
+#include "core/PauseMenuPlaceholder.h"
 #include "core/TrackElementComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
 #include "engine/ml/AgentComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "scenes/TrackScenes.h"
 #include "vehicles/VehicleCage.h"
 
@@ -22,9 +24,11 @@ void registerGameContent() {
     engine::registerAudioComponents();
     engine::registerAgentComponents();
     engine::registerRenderComponents();
+    engine::registerUiComponents();
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     registerDontDestroyComponent();
+    registerPauseMenuPlaceholder();
 }
 
 }  // namespace game

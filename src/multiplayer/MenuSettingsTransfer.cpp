@@ -1,6 +1,8 @@
 // The menu-settings record's image.
 #include "multiplayer/MenuSettingsTransfer.h"
 
+#include "core/MenuSettings.h"
+
 namespace MessageStructs {
 
 void MenuSettingsTransfer::write(RecordWriter& w) const {
@@ -49,5 +51,25 @@ MenuSettingsTransfer MenuSettingsTransfer::read(RecordReader& r) {
     m.tournamentDirection3 = r.enumeration("tournamentDirection3", kNormal, kReversed);
     return m;
 }
+
+MenuSettingsTransfer::MenuSettingsTransfer(const MenuSettings& settings)
+    : singleMultiPlayerMode(static_cast<std::int32_t>(settings.singleMultiPlayerMode)),
+      gameMode(static_cast<std::int32_t>(settings.gameMode)),
+      vehicleMainPlayer(static_cast<std::int32_t>(settings.vehicleMainPlayer)),
+      materialOfMainPlayer(static_cast<std::int32_t>(settings.materialOfMainPlayer)),
+      nameOfMainPlayer(settings.nameOfMainPlayer),
+      selectedMap(static_cast<std::int32_t>(settings.selectedMap)),
+      mapDirection(settings.mapDirection),
+      numberOfLaps(settings.numberOfLaps),
+      playerSelection(static_cast<std::int32_t>(settings.playerSelection)),
+      vehicleMultiplayerEnemy(static_cast<std::int32_t>(settings.vehicleMultiplayerEnemy)),
+      materialOfMultiplayerEnemy(static_cast<std::int32_t>(settings.materialOfMultiplayerEnemy)),
+      nameOfMultiplayerEnemy(settings.nameOfMultiplayerEnemy.value_or("")),
+      tournamentMap1(static_cast<std::int32_t>(settings.tournamentMaps[0].first)),
+      tournamentMap2(static_cast<std::int32_t>(settings.tournamentMaps[1].first)),
+      tournamentMap3(static_cast<std::int32_t>(settings.tournamentMaps[2].first)),
+      tournamentDirection1(settings.tournamentMaps[0].second),
+      tournamentDirection2(settings.tournamentMaps[1].second),
+      tournamentDirection3(settings.tournamentMaps[2].second) {}
 
 }  // namespace MessageStructs

@@ -9,6 +9,8 @@
 #include "core/RaceDirection.h"
 #include "multiplayer/BluetoothMessage.h"
 
+class MenuSettings;
+
 namespace MessageStructs {
 
 // Value ranges of the enumerations carried as int32.
@@ -45,6 +47,9 @@ struct MenuSettingsTransfer : BluetoothMessage {
     RaceDirection tournamentDirection3 = RaceDirection::NORMAL;
 
     MenuSettingsTransfer() = default;
+    // Copies the menu's fields of the same names; the tournament tracks are its three (track,
+    // direction) pairs. The price and the difficulty do not travel; a missing second name is empty.
+    explicit MenuSettingsTransfer(const MenuSettings& settings);
 
     void write(RecordWriter& w) const;
     static MenuSettingsTransfer read(RecordReader& r);

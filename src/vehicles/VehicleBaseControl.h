@@ -25,13 +25,17 @@ public:
     void RunFixedUpdate() override;
     // Refreshes the blackboard, probes the ground, upkeeps the boost and runs the mode's handlers.
     virtual void RunNaturalDriftPhysicsModel();
-    // Writes the current speed, thrust and braking limits into specsModified.
-    virtual void UpdateCurrentlyUsedSpecifications() {}
 
     // The probes of the step, each storing its result in the physics state.
     void UpdateWheelsContacts();
     void UpdateRoofContacts();
     void UpdateDrivingSurface();
+
+    // Rewrites the top speed, thrust and braking force in specsModified from specsOriginal, the
+    // surface under the car and its participant's boost, rank and race. The driving model calls it
+    // on its limits cadence (every fourth physics step); without a participant the car
+    // gets the surface-adjusted loaded values.
+    virtual void UpdateCurrentlyUsedSpecifications();
 
     // Puts the car at a pose at rest and clears its drift, spin, landing and water-entry state; the mode stays.
     void Respawn(const glm::vec3& position, const glm::quat& rotation);
@@ -50,6 +54,8 @@ protected:
     void FallingDown(float additionalGravity, bool controlableInAir);
     void TurnBackOntoFeet();
     void Swimming();
+    // The boost upkeep of one physics step, called by the driving model before it picks a handler:
+    // drains the participant's boost fill by 0.5 per second and clears the boost when it is used up.
     void CheckIfBoostActive();
     // Hands a handler's torque, then its force, to the body; a non-finite vector is dropped
     // (and reported once) so a bad value cannot poison the physics body for good.

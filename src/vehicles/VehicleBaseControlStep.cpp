@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/RaceParticipant.h"
 #include "engine/core/Log.h"
 #include "vehicles/DrivingMath.h"
 #include "vehicles/DrivingTime.h"
@@ -111,26 +110,6 @@ void VehicleBaseControl::RunNaturalDriftPhysicsModel() {
         case Mode::SWIMMING:
             Swimming();
             break;
-    }
-}
-
-void VehicleBaseControl::CheckIfBoostActive() {
-    if (!raceParticipant) return;
-    auto& s = physicsState;
-    auto& p = *raceParticipant;
-    const bool wasActive = s.hasBoostActive;
-    if (p.currentItemConsequenceOnMe != ItemConsequence::BOOST_SPEED) {
-        if (wasActive && p.IsPlayer()) p.SetPostProcessingBoostEffect(false);
-        s.hasBoostActive = false;
-    } else if (p.currentBoostFillState > 0.01f) {
-        p.currentBoostFillState -= 0.5f * DrivingTime::DeltaTime() * DrivingTime::TimeScale();
-        if (!wasActive && p.IsPlayer()) p.SetPostProcessingBoostEffect(true);
-        s.hasBoostActive = true;
-    } else {
-        p.currentBoostFillState = 0.0f;
-        if (wasActive && p.IsPlayer()) p.SetPostProcessingBoostEffect(false);
-        s.hasBoostActive = false;
-        p.currentItemConsequenceOnMe = ItemConsequence::NONE;
     }
 }
 

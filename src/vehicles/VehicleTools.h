@@ -1,6 +1,6 @@
-// The driving model's force and torque terms: the rocket-hit spin shared by every handler, the
-// force and torque sum of a grounded car with its steering, engine, grip and down-force terms,
-// the drift, landing-slide and wall models, and the scalar variants of the remote car's
+// The driving model's helpers: the speed limits, the rocket-hit spin shared by every handler,
+// the force and torque sum of a grounded car with its steering, engine, grip and down-force
+// terms, the drift, landing-slide and wall models, and the scalar variants of the remote car's
 // simulation. All static; each term reads the car's blackboard and may update its own state in it.
 #pragma once
 
@@ -11,10 +11,10 @@
 #include "vehicles/ItemConsequence.h"
 #include "vehicles/Specification.h"
 #include "vehicles/VehicleCollisionTools.h"
+#include "vehicles/VehiclePhysicsState.h"
 
 class VehicleBaseControl;
 class VehicleInput;
-class VehiclePhysicsState;
 struct ParamsGroundCheck;
 struct ParamsWheelPositions;
 namespace engine {
@@ -27,6 +27,22 @@ public:
         float force = 0.0f;                 // N along the heading
         float displayedAcceleration = 0.0f;  // m/s^2 shown by the interface
     };
+
+    // --- speed limits ---------------------------------------------------------------------------
+    // Each returns the limit from original_specification for the surface in physicsState: boost
+    // first, then the surface, then the catch-up rule. relativeRanking runs from -1 (last) to +1
+    // (leading); absoluteRank is not read. catchUpScaling is the car's share of catch-up.
+    static float GetMaxSpeedForward(const VehiclePhysicsState& physicsState, const Specification& original_specification,
+                                    ItemConsequence boostConsequence, float relativeRanking, int32_t absoluteRank,
+                                    bool catchingUpEnabled, float catchUpScaling, bool isMultiplayer, bool isPlayer);
+    static float GetMaxAccelerationForward(const VehiclePhysicsState& physicsState,
+                                           const Specification& original_specification,
+                                           ItemConsequence boostConsequence, float relativeRanking,
+                                           int32_t absoluteRank, bool catchingUpEnabled, float catchUpScaling,
+                                           bool isMultiplayer, bool isPlayer);
+    static float GetMaxBrakingForce(const VehiclePhysicsState& physicsState, const Specification& original_specification,
+                                    ItemConsequence boostConsequence, float relativeRanking, int32_t absoluteRank,
+                                    bool catchingUpEnabled, float catchUpScaling, bool isMultiplayer, bool isPlayer);
 
     // --- shared by the handlers -------------------------------------------------------------
     // Starts a requested hit spin and runs it: 1.5 s of hard spin, then a turn back toward the

@@ -17,7 +17,7 @@ class GridHold : public drivingtest::DrivingFixture {
 protected:
     // Drops a standing car at a pose and returns the farthest (metres) it strays over 4 s once settled.
     float strayOverFourSeconds_m(const glm::vec3& position, const glm::quat& rotation) {
-        auto& car = racingCarOf<PlayerControlSingle>(Vehicle::Mode::STANDING, position, rotation);
+        auto& car = racingCarOf<drivingtest::TestDriver>(Vehicle::Mode::STANDING, position, rotation);
         run(0.5);
         EXPECT_TRUE(car.physicsState.wheelContacts.completeContact);
         const glm::vec3 settled = car.rigidbody->position();
@@ -126,7 +126,7 @@ TEST_F(DrivingModes, AnOverturnedCarRightsItselfOnlyAfterTheArmingDelay) {
         SCOPED_TRACE(yaw);
         const glm::quat upsideDown = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
                                      glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1));
-        auto& car = racingCarOf<PlayerControlSingle>(Vehicle::Mode::RACING, {yaw, 1.2f, 30.0f}, upsideDown);
+        auto& car = racingCarOf<drivingtest::TestDriver>(Vehicle::Mode::RACING, {yaw, 1.2f, 30.0f}, upsideDown);
         const auto upY = [&] { return (car.rigidbody->rotation() * glm::vec3(0, 1, 0)).y; };
         int64_t armed = -1;
         runWhile(3.0, [&] {
@@ -172,7 +172,7 @@ TEST_F(DrivingModes, InWaterTheCarFloatsBelowTheSurfaceAndLeavesToItsSavedMode) 
 }
 
 // Counts the limit refreshes a car asks for.
-class CountingCar : public PlayerControlSingle {
+class CountingCar : public drivingtest::TestDriver {
 public:
     int refreshes = 0;
     void UpdateCurrentlyUsedSpecifications() override { ++refreshes; }

@@ -25,6 +25,12 @@ public:
     explicit BareRace(AvailableMaps map) { mapName = map; }
 };
 
+// The player's racing control with its input record left to the test.
+class TestDriver : public PlayerControlSingle {
+public:
+    void FetchInput() override {}
+};
+
 class DrivingFixture : public testsupport::VehicleFixture {
 protected:
     ~DrivingFixture() override {
@@ -85,9 +91,9 @@ protected:
     }
 
     // A racing car of the fixture model, set up by one frame (its first step runs in it too).
-    PlayerControlSingle& racingCar(Vehicle::Mode mode, const glm::vec3& position = {0.0f, 0.02f, 0.0f},
-                                   float yaw_deg = 0.0f, const std::string& model = "test_car") {
-        auto& c = car<PlayerControlSingle>(model, position, glm::angleAxis(glm::radians(yaw_deg), glm::vec3(0, 1, 0)));
+    TestDriver& racingCar(Vehicle::Mode mode, const glm::vec3& position = {0.0f, 0.02f, 0.0f}, float yaw_deg = 0.0f,
+                          const std::string& model = "test_car") {
+        auto& c = car<TestDriver>(model, position, glm::angleAxis(glm::radians(yaw_deg), glm::vec3(0, 1, 0)));
         c.mode = mode;
         engine().runFrame();
         return c;

@@ -46,21 +46,29 @@ public:
         ++finishedCalls;
         lastController = controller;
     }
+    const std::vector<GameParticipant>& GetGameParticipants() const override { return participants; }
+    void LeaveGameHardExit() override { ++hardExits; }
+    void RestartRace() override { ++restarts; }
 
     RaceBuildInformation info{SingleMultiPlayerMode::Singleplayer, 1,
                               GameMode::VERSUS,                  RaceDirection::NORMAL,
                               AvailableMaps::Hills,              AvailableKis::EASY};
+    std::vector<GameParticipant> participants;
     int finishedCalls = 0;
+    int hardExits = 0;
+    int restarts = 0;
     RaceControllerHooks* lastController = nullptr;
 };
 
 class FakeRaceController : public RaceControllerHooks {
 public:
     void ActivateItem(RaceParticipant& actor) override { activated.push_back(&actor); }
+    void AgressiveBoostingAsPlayer() override { ++aggressiveCalls; }
     void SetPostProcessingBoostEffect(bool on) override { effects.push_back(on); }
 
     std::vector<RaceParticipant*> activated;
     std::vector<bool> effects;
+    int aggressiveCalls = 0;
 };
 
 class FakeSubmitter : public RaceTimeSubmitter {

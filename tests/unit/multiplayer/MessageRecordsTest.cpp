@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "core/MenuSettings.h"
 #include "multiplayer/MessageProcessingUtils.h"
 #include "multiplayer/MessageRecords.h"
 #include "unit/multiplayer/GoldenImage.h"
@@ -221,6 +222,41 @@ TEST(MessageRecordTexts, AFieldWithoutItsNulIsReadWithinTheField) {
     auto bytes = Utils::ConvertStructToByteArray(sampleSettings());
     std::fill(bytes.begin() + 16, bytes.begin() + 66, static_cast<std::uint8_t>('z'));
     EXPECT_EQ(Utils::ConvertByteArrayToStruct<MenuSettingsTransfer>(bytes).nameOfMainPlayer, std::string(50, 'z'));
+}
+
+TEST(MessageRecordImages, MenuSettingsTransferCopiesTheMenuChoicesByName) {
+    MenuSettings menu("Ana");
+    menu.singleMultiPlayerMode = SingleMultiPlayerMode::Multiplayer;
+    menu.gameMode = GameMode::TOURNAMENT;
+    menu.vehicleMainPlayer = AvailableVehicles::SmallBus;
+    menu.materialOfMainPlayer = AvailabeMaterials::GOLD;
+    menu.selectedMap = AvailableMaps::Desert;
+    menu.mapDirection = RaceDirection::REVERSED;
+    menu.numberOfLaps = 3;
+    menu.playerSelection = PlayerSelection::PLAYER2;
+    menu.vehicleMultiplayerEnemy = AvailableVehicles::Forklift;
+    menu.materialOfMultiplayerEnemy = AvailabeMaterials::LIME;
+    menu.price = 999.0f;  // does not travel
+    menu.tournamentMaps = {{{AvailableMaps::Port, RaceDirection::NORMAL},
+                            {AvailableMaps::Hills, RaceDirection::REVERSED},
+                            {AvailableMaps::Desert, RaceDirection::NORMAL}}};
+    const MenuSettingsTransfer m(menu);
+    EXPECT_EQ(m.singleMultiPlayerMode, static_cast<int32_t>(SingleMultiPlayerMode::Multiplayer));
+    EXPECT_EQ(m.gameMode, static_cast<int32_t>(GameMode::TOURNAMENT));
+    EXPECT_EQ(m.vehicleMainPlayer, static_cast<int32_t>(AvailableVehicles::SmallBus));
+    EXPECT_EQ(m.materialOfMainPlayer, static_cast<int32_t>(AvailabeMaterials::GOLD));
+    EXPECT_EQ(m.nameOfMainPlayer, "Ana");
+    EXPECT_EQ(m.selectedMap, static_cast<int32_t>(AvailableMaps::Desert));
+    EXPECT_EQ(m.mapDirection, RaceDirection::REVERSED);
+    EXPECT_EQ(m.numberOfLaps, 3);
+    EXPECT_EQ(m.playerSelection, static_cast<int32_t>(PlayerSelection::PLAYER2));
+    EXPECT_EQ(m.vehicleMultiplayerEnemy, static_cast<int32_t>(AvailableVehicles::Forklift));
+    EXPECT_EQ(m.materialOfMultiplayerEnemy, static_cast<int32_t>(AvailabeMaterials::LIME));
+    EXPECT_EQ(m.nameOfMultiplayerEnemy, "");  // not known yet
+    EXPECT_EQ(m.tournamentMap1, static_cast<int32_t>(AvailableMaps::Port));
+    EXPECT_EQ(m.tournamentMap2, static_cast<int32_t>(AvailableMaps::Hills));
+    EXPECT_EQ(m.tournamentMap3, static_cast<int32_t>(AvailableMaps::Desert));
+    EXPECT_EQ(m.tournamentDirection2, RaceDirection::REVERSED);
 }
 
 }  // namespace

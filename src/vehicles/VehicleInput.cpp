@@ -8,10 +8,10 @@
 #include "core/RaceParticipant.h"
 #include "core/Settings.h"
 #include "core/User.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
+#include "vehicles/DrivingTime.h"
 
 namespace {
 
@@ -182,8 +182,9 @@ float currentFrameTime() { return engine::Engine::hasCurrent() ? engine::Engine:
 }  // namespace
 
 void VehicleInput::ReadInput(VehicleInput& currentInput, RaceParticipant* raceParticipant) {
+    // The driving model's pausable clock: the thrust ramp compares its own now with this stamp.
     ReadInput(currentInput, raceParticipant, currentInputState(), User::Instance().settings, currentFrameTime(),
-              engine::Clock::Now());
+              DrivingTime::Now());
 }
 
 void VehicleInput::ReadInput(VehicleInput& currentInput, RaceParticipant* raceParticipant,
@@ -212,7 +213,7 @@ void VehicleInput::ReadInput(VehicleInput& currentInput, RaceParticipant* racePa
 
 void VehicleInput::ReadInput_KITest(VehicleInput& currentInput) {
     const float previousRaw = currentInput.acceleration_Raw;
-    const int64_t now_ms = engine::Clock::Now();
+    const int64_t now_ms = DrivingTime::Now();
     currentInput.hasToStartBoosting =
         readKeyboard(currentInput, currentInputState(), kTestKeys, currentFrameTime(), now_ms);
     stampRawChange(currentInput, previousRaw, now_ms);

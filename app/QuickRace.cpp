@@ -1,0 +1,53 @@
+#include "QuickRace.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/IMapController.h"
+#include "core/MapDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "vehicles/MainCameraControl.h"
+
+namespace {
+
+bool hasComponentNamed(engine::Engine& engine, const char* objectName, bool (*test)(engine::SceneObject&)) {
+    engine::SceneObject* object = engine.find(objectName);
+    return object && test(*object);
+}
+
+}  // namespace
+
+bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options) {
+    const std::string& scene = MapDatabase::GetSceneName(options.track);
+    if (!engine::SceneRegistry::has(scene)) {
+        std::fprintf(stderr, "tiltrally: the track %s (scene %s) is not in this build\n", enumName(options.track).c_str(),
+                     scene.c_str());
+        return false;
+    }
+    std::printf("tiltrally: quick race on %s (%s), %s, %d laps, %s opponents, %s in %s\n",
+                MapDatabase::GetMapInformation(options.track).mapDisplayName.c_str(), scene.c_str(),
+                options.direction == RaceDirection::NORMAL ? "normal direction" : "reversed",
+                options.laps, enumName(options.difficulty).c_str(), enumName(options.car).c_str(),
+                enumName(options.paint).c_str());
+    engine.scenes().load(scene);
+
+    // What a race needs from the scene beyond the track and the camera; each missing part is named.
+    std::vector<std::string> missing;
+    if (!hasComponentNamed(engine, IMapController::kObjectName,
+                           [](engine::SceneObject& o) { return o.getComponent<IMapController>() != nullptr; }))
+        missing.push_back("the race scene builder on \"MapController\" (no grid, no cars, no sensors)");
+    if (!hasComponentNamed(engine, "RaceController",
+                           [](engine::SceneObject& o) { return !o.components().empty(); }))
+        missing.push_back("the race controller on \"RaceController\" (no race, no countdown)");
+    if (!engine.find("GameFlowController"))
+        missing.push_back("the game flow (the menu's choices above are not handed to the race)");
+    if (!hasComponentNamed(engine, MainCameraControl::kObjectName,
+                           [](engine::SceneObject& o) { return o.getComponent<MainCameraControl>() != nullptr; }))
+        missing.push_back("the race camera on \"MainCamera\"");
+    for (const std::string& part : missing) std::fprintf(stderr, "tiltrally: not in this build yet: %s\n", part.c_str());
+    return true;
+}

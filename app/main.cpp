@@ -22,6 +22,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/gl/SdlWindow.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -88,11 +89,13 @@ int main(int argc, char** argv) {
         // Made before the engine so that they outlive every source and agent the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
         engine::AgentRuntime agentRuntime;
+        engine::UiSystem ui;
         engine::Engine engine(engineOptions);
         engine.addSystem(*platform.input);
         engine.addSystem(*platform.renderer);
         engine.addSystem(*audio);
         engine.addSystem(agentRuntime);
+        engine.addSystem(ui);
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);

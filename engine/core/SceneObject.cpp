@@ -101,6 +101,17 @@ size_t SceneObject::siblingIndex() const {
     return 0;
 }
 
+void SceneObject::setSiblingIndex(size_t index) {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    const size_t from = siblingIndex();
+    index = std::min(index, siblings.size() - 1);
+    if (from == index) return;
+    auto self = std::move(siblings[from]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
 std::unique_ptr<SceneObject> SceneObject::detach() {
     if (parent_) {
         auto& siblings = parent_->children_;

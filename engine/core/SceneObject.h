@@ -50,6 +50,9 @@ public:
     // Any descendant by name, depth first.
     SceneObject* findDescendant(std::string_view name) const;
     size_t siblingIndex() const;
+    // Moves this child to `index` among its siblings (clamped; the last place when past the end).
+    // Interfaces draw and hit-test children in this order. Root objects keep their place.
+    void setSiblingIndex(size_t index);
     // Moves this object under a new parent (null: to the root of its scene). Keeps the world pose when asked.
     void setParent(SceneObject* newParent, bool keepWorldPose = true);
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }

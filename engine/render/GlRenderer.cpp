@@ -11,6 +11,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlUiPass.h"
 #include "engine/render/gl/SdlWindow.h"
 #include "engine/render/gl/Shaders.h"
 
@@ -101,10 +102,12 @@ GlRenderer::GlRenderer(SdlWindow& window) : window_(window), resources_(std::mak
                                          {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(TextVertex, colour)},
                                          {2, GL_FLOAT, GL_FALSE, offsetof(TextVertex, uv)}},
         quadIndexBuffer_);
+    uiPass_ = std::make_unique<GlUiPass>(*resources_);
     Renderer::setVSync(window_.vSync());
 }
 
 GlRenderer::~GlRenderer() {
+    uiPass_.reset();
     particleBuffer_.reset();
     lineBuffer_.reset();
     textBuffer_.reset();
@@ -173,6 +176,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
         drawLines(frame);
         glDepthMask(GL_TRUE);
     }
+    if (frame.ui) drawCalls_ += uiPass_->draw(frame, *frame.ui);
     drawTexts(frame);
     glBindVertexArray(0);
 }

@@ -17,6 +17,7 @@ namespace engine {
 class SdlWindow;
 class GlProgram;
 class GlResources;
+class GlUiPass;
 
 class GlRenderer : public Renderer {
 public:
@@ -47,6 +48,7 @@ private:
 
     SdlWindow& window_;
     std::unique_ptr<GlResources> resources_;
+    std::unique_ptr<GlUiPass> uiPass_;
     std::unique_ptr<GlProgram> meshProgram_, texturedMeshProgram_;
     std::unique_ptr<GlProgram> particleProgram_, texturedParticleProgram_;
     std::unique_ptr<GlProgram> lineProgram_, textProgram_;

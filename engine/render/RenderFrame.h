@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ struct RenderFrame {
 
     const std::vector<DebugLine>* lines = nullptr;
     const std::vector<DebugText>* texts = nullptr;
+    const UiDrawList* ui = nullptr;  // the interface, drawn after the scene (null: none)
 
     void clear();
 };

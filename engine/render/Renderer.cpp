@@ -54,6 +54,8 @@ void Renderer::gather(Engine& engine, RenderFrame& frame) const {
     frame.settings = RenderSettings::current();
     frame.lines = &DebugDraw::lines();
     frame.texts = &DebugDraw::texts();
+    const UiDrawSource* uiSource = engine.findSystem<UiDrawSource>();
+    frame.ui = uiSource ? uiSource->uiDrawList() : nullptr;
 
     const auto* volume = engine.findComponent<PostProcessVolume>();
     frame.colourAdjustment = volume ? ColourAdjustment::make(volume->contrast, volume->saturation) : ColourAdjustment{};

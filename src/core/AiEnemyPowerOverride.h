@@ -1,4 +1,4 @@
-// Per-track scaling of the computer opponents' driving values, kept in the track's specification.
+// Per-track scaling of the computer opponents' driving values, kept in the track's Specification asset.
 #pragma once
 
 class AiEnemyPowerOverride {

@@ -18,4 +18,8 @@ void CheckpointSensor::TriggerEnteredBy(const engine::SceneObject& colliderObjec
     controller->RaceParticipantInCheckpoint(*participant, index);
 }
 
-void CheckpointSensor::onTriggerEnter(engine::Collider& other) { TriggerEnteredBy(other.object()); }
+void CheckpointSensor::onTriggerEnter(engine::Collider& other) {
+    if (occupancy_.Enter(other.object())) TriggerEnteredBy(other.object());
+}
+
+void CheckpointSensor::onTriggerExit(engine::Collider& other) { occupancy_.Exit(other.object()); }

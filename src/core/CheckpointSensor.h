@@ -1,11 +1,13 @@
 // A checkpoint sensor on a trigger object of the track: reports every car entering it, with the
-// sensor's index, to the map controller, which feeds the race's lap rule. Repeated entries are
-// reported too; the lap rule ignores them.
+// sensor's index, to the map controller, which feeds the race's lap rule. A car is reported once
+// per entry, however many of its colliders cross; driving through again is reported again (the
+// lap rule ignores repeats).
 #pragma once
 
 #include <cstdint>
 
 #include "core/IMapController.h"
+#include "core/TriggerOccupancy.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 
@@ -23,6 +25,7 @@ public:
 
     void onCreate() override;
     void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
 
     // The trigger rule itself, for the object of the collider that entered.
     void TriggerEnteredBy(const engine::SceneObject& colliderObject);
@@ -30,4 +33,5 @@ public:
 private:
     int32_t index = -1;  // set by the scene builder
     engine::ComponentRef<IMapController> mapController;
+    TriggerOccupancy occupancy_;
 };

@@ -8,6 +8,7 @@
 #include "engine/ml/AgentComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "scenes/TrackScenes.h"
 #include "vehicles/VehicleCage.h"
 
@@ -22,6 +23,7 @@ void registerGameContent() {
     engine::registerAudioComponents();
     engine::registerAgentComponents();
     engine::registerRenderComponents();
+    engine::registerUiComponents();
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     registerDontDestroyComponent();

@@ -1,4 +1,4 @@
-// The track specification data asset, "Maps/<scene name>/Specification.json".
+// The track's Specification data asset, "Maps/<scene name>/Specification.json".
 #pragma once
 
 #include <string>

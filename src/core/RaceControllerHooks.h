@@ -2,6 +2,7 @@
 // a race built in a test set-up may have none.
 #pragma once
 
+class Race;
 class RaceParticipant;
 
 class RaceControllerHooks {
@@ -10,5 +11,9 @@ public:
 
     // Uses the item the actor holds (boost or homing rocket).
     virtual void ActivateItem(RaceParticipant& actor) = 0;
+    // The local player keeps asking for an item in quick succession (five requests within 1500 ms).
+    virtual void AgressiveBoostingAsPlayer() = 0;
     virtual void SetPostProcessingBoostEffect(bool on) = 0;
+    // The race this controller runs; the game flow reads its participants, ranks and times.
+    virtual Race* GetCurrentRace() { return nullptr; }
 };

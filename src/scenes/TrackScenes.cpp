@@ -1,9 +1,12 @@
 #include "scenes/TrackScenes.h"
 
+#include "core/MapController.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "scenes/TrackEnvironment.h"
 #include "vehicles/CameraRig.h"
 
 namespace {
@@ -16,16 +19,23 @@ const std::vector<TrackSceneInfo>& trackScenes() {
     static const std::vector<TrackSceneInfo> scenes = {
         {"Alpha_Map_005", "Alpha_Map_005", false},
         {"Alpha_Map_005_Tutorial", "Alpha_Map_005", true},
+        {"Alpha_Map_006", "Alpha_Map_006", false},
+        {"Alpha_Map_007", "Alpha_Map_007", false},
+        {"Alpha_Map_008", "Alpha_Map_008", false},
+        {"Alpha_Map_009", "Alpha_Map_009", false},
         // The small flat oval that tests race on.
         {"Alpha_Map_004", "Alpha_Map_004", false},
+        // A small lap for demonstrating the opponents; not offered to players.
+        {"Singleplayer_Demo_Alpha", "Singleplayer_Demo_Alpha", false},
     };
     return scenes;
 }
 
 void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info) {
     engine::SceneObject& track = engine::Resources::instantiate("Maps/" + info.trackScene + "/Track");
+    TrackEnvironment::load(info.trackScene).apply();
 
-    scene.createObject("MapController");
+    scene.createObject("MapController").addComponent<MapController>();
     scene.createObject("RaceController");
     // The camera waits where its fly-through ends, so the first frame already looks at the grid.
     engine::SceneObject& camera = scene.createObject("MainCamera");

@@ -1,4 +1,4 @@
-// Loads and checks the specification assets of a car model folder. Assets are strict: every field
+// Loads and checks the tuning and geometry assets of a car model folder. Assets are strict: every field
 // must be present with the right type and a finite value, and the values must make a drivable car,
 // so a broken asset stops the car's set-up with a message naming it instead of a car that flies off.
 #pragma once

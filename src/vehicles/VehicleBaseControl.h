@@ -35,6 +35,12 @@ public:
     void RunFixedUpdate() override;
     virtual void RunNaturalDriftPhysicsModel() {}
 
+    // Rewrites the top speed, thrust and braking force in specsModified from specsOriginal, the
+    // surface under the car and its participant's boost, rank and race. The driving model calls it
+    // on its limits cadence (every fourth frame); without a participant the car
+    // gets the surface-adjusted loaded values.
+    virtual void UpdateCurrentlyUsedSpecifications();
+
     // Puts the car at a pose at rest and clears its drift, spin, landing and water-entry state; the mode stays.
     void Respawn(const glm::vec3& position, const glm::quat& rotation);
     void EnableWaterPhysics(float waterLevel);
@@ -55,6 +61,10 @@ public:
     void SetBrakeLights(float sqrDistanceToCamera, float renderThresholdSqrDistanceToCamera);
 
 protected:
+    // The boost upkeep of one physics step, called by the driving model before it picks a handler:
+    // drains the participant's boost fill by 0.5 per second and clears the boost when it is used up.
+    void CheckIfBoostActive();
+
     // The inertia every racing control gives its body: the tensor of the tuned car and a centre of
     // mass 0.7 m above the pivot, keeping its x and z.
     void ApplyRacingInertia();

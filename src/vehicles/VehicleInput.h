@@ -7,6 +7,10 @@
 #include <deque>
 
 class RaceParticipant;
+class Settings;
+namespace engine {
+class InputState;
+}
 
 class VehicleInput {
 public:
@@ -25,4 +29,18 @@ public:
     int64_t timeOfLastAccelerationPress = -1;      // Clock ms
     bool isAccelerationCurrentlyPressed = false;
     std::deque<int64_t> lastBoostInputs;           // Clock ms of recent item requests
+
+    // Rewrites the record from this frame's input, once per rendered frame, as the saved steering
+    // mode says: tilt and touch (right half throttle, left half alone brake and reverse, both drift,
+    // a double tap on the right half requests the item), or the race interface's buttons of the
+    // participant. On a desktop, in tilt mode, the keys drive while no finger or mouse button is down:
+    // W / Up throttle, S / Down brake, A / Left and D / Right steer, Space drifts, a double tap on
+    // W / Up requests the item. Reads the engine's input system (none: no input), the User's
+    // settings, the frame time and Clock::Now().
+    static void ReadInput(VehicleInput& currentInput, RaceParticipant* raceParticipant);
+    // The same with every source given; frameTime_s is the scaled frame time, now_ms Clock ms.
+    static void ReadInput(VehicleInput& currentInput, RaceParticipant* raceParticipant, const engine::InputState& state,
+                          const Settings& settings, float frameTime_s, int64_t now_ms);
+    // Keys only (A, D, W, S, Space), whatever the settings, without counting repeated item requests.
+    static void ReadInput_KITest(VehicleInput& currentInput);
 };

@@ -90,6 +90,12 @@ const nlohmann::ordered_json& DesignReader::object(std::string_view key) {
     return *v;
 }
 
+const nlohmann::ordered_json& DesignReader::value(std::string_view key) {
+    const auto* v = find(key);
+    if (!v) fail(key, "is missing");
+    return *v;
+}
+
 void DesignReader::finish() const {
     for (auto it = object_.begin(); it != object_.end(); ++it)
         if (!read_.contains(it.key())) throw DesignError(context_ + ": unknown member \"" + it.key() + "\"");

@@ -26,6 +26,8 @@ public:
     // The member as an array (empty when absent); throws when present and not an array.
     const nlohmann::ordered_json& array(std::string_view key);
     const nlohmann::ordered_json& object(std::string_view key);
+    // The member as it stands, for callers that check its shape themselves; throws when missing.
+    const nlohmann::ordered_json& value(std::string_view key);
     std::string childContext(std::string_view key) const { return context_ + "." + std::string(key); }
     const std::string& context() const { return context_; }
 

@@ -100,7 +100,7 @@ std::vector<RouteCheckpoint> routeCheckpoints(const RoadModel& road, int directi
         // Cars are put back only where the road is plainly under them, well away from water.
         c.recoverable = std::abs(lateral) <= frame.road.width_m * 0.5f - kEdgeMargin_m + 1e-3f;
         for (const auto& pond : design.ponds)
-            if (glm::length(glm::vec2(c.position.x, c.position.z) - pond.centre) < pond.radius_m + 15.0f)
+            if (pond.distanceFromEdge({c.position.x, c.position.z}) < 15.0f)
                 c.recoverable = false;
         out.push_back(c);
     }

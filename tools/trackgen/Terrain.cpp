@@ -20,6 +20,10 @@ double unitFromSeed(uint64_t& state) {
 }
 
 constexpr float kPondBankReach = 1.4f;  // in pond radii
+constexpr float kBasinBankReach_m = 20.0f;
+
+// How far beyond its edge a pond or basin raises its bank.
+float bankReach_m(const Pond& pond) { return pond.size_m ? kBasinBankReach_m : pond.radius_m * (kPondBankReach - 1.0f); }
 
 float smoothstep01(float x) {
     const float t = std::clamp(x, 0.0f, 1.0f);
@@ -40,8 +44,9 @@ Terrain::Terrain(const RoadModel& road) : road_(road) {
         hi = glm::max(hi, glm::vec2(s.centre.x, s.centre.z));
     }
     for (const auto& p : design.ponds) {
-        lo = glm::min(lo, p.centre - p.radius_m);
-        hi = glm::max(hi, p.centre + p.radius_m);
+        const glm::vec2 half = p.size_m ? *p.size_m * 0.5f : glm::vec2(p.radius_m);
+        lo = glm::min(lo, p.centre - half);
+        hi = glm::max(hi, p.centre + half);
     }
     cell_ = design.terrain.cell_m;
     lo -= design.terrain.margin_m;
@@ -78,6 +83,14 @@ float Terrain::designHeight(glm::vec2 xz) const {
         h = nearRoad + (hills - nearRoad) * blend;
     }
     for (const auto& pond : design.ponds) {
+        if (pond.size_m) {
+            // A basin: the same bank, and a flat floor with the quay dropping straight to it.
+            const float edge = pond.distanceFromEdge(xz);
+            const float bank = pond.level_m + 1.0f;
+            if (edge < kBasinBankReach_m) h += smoothstep01((kBasinBankReach_m - edge) / kBasinBankReach_m) * std::max(0.0f, bank - h);
+            if (edge < -1e-3f) h = std::min(h, pond.level_m - pond.depth_m);
+            continue;
+        }
         // A bank a metre above the water keeps it in, easing back to the land within 0.4 radii;
         // inside, a round bowl down to the pond's depth.
         const float d = glm::length(xz - pond.centre) / pond.radius_m;
@@ -126,8 +139,7 @@ void Terrain::checkBelowRoad() const {
     // Ponds first: a pond on the road also lifts its bank through it, and the pond is the cause.
     eachRoadPoint([&](const RoadFrame& frame, const glm::vec3& p) {
         for (const auto& pond : design.ponds)
-            if (glm::length(glm::vec2(p.x, p.z) - pond.centre) < pond.radius_m * kPondBankReach &&
-                pond.level_m + 1.0f > p.y - 0.5f)
+            if (pond.distanceFromEdge({p.x, p.z}) < bankReach_m(pond) && pond.level_m + 1.0f > p.y - 0.5f)
                 throw DesignError(design.scene + ": pond " + pond.name + " floods the road at lap fraction " + where(frame));
     });
     eachRoadPoint([&](const RoadFrame& frame, const glm::vec3& p) {

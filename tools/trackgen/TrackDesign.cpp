@@ -1,5 +1,6 @@
 #include "trackgen/TrackDesign.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -24,13 +25,25 @@ LapRange rangeOf(DesignReader& r) {
     return range;
 }
 
-Surface surfaceOf(DesignReader& r) {
-    const std::string name = r.requireText("surface");
+Surface surfaceOf(DesignReader& r, std::string_view key = "surface") {
+    const std::string name = r.requireText(key);
     if (name == "Grass") return Surface::Grass;
     if (name == "Sand_Shallow_Hills") return Surface::Sand_Shallow_Hills;
     if (name == "Sand_Shallow_Desert") return Surface::Sand_Shallow_Desert;
     if (name == "Sand_Deep") return Surface::Sand_Deep;
-    r.fail("surface", "must be Grass, Sand_Shallow_Hills, Sand_Shallow_Desert or Sand_Deep");
+    r.fail(key, "must be Grass, Sand_Shallow_Hills, Sand_Shallow_Desert or Sand_Deep");
+}
+
+glm::vec3 colourOf(const nlohmann::ordered_json& json, const std::string& context) {
+    const glm::vec3 c = vec3Of(json, context);
+    if (glm::any(glm::lessThan(c, glm::vec3(0.0f))) || glm::any(glm::greaterThan(c, glm::vec3(1.0f))))
+        throw DesignError(context + ": colour channels must lie between 0 and 1");
+    return c;
+}
+
+std::optional<glm::vec3> optionalColour(DesignReader& r, std::string_view key) {
+    if (!r.has(key)) return std::nullopt;
+    return colourOf(r.value(key), r.childContext(key));
 }
 
 ItemRow itemRowOf(const nlohmann::ordered_json& json, const std::string& context) {
@@ -58,6 +71,13 @@ std::vector<T> listOf(DesignReader& parent, std::string_view key, F&& readOne) {
 }  // namespace
 
 bool LapRange::contains(float u) const { return from <= to ? (u >= from && u <= to) : (u >= from || u <= to); }
+
+float Pond::distanceFromEdge(glm::vec2 xz) const {
+    if (!size_m) return glm::length(xz - centre) - radius_m;
+    const glm::vec2 q = glm::abs(xz - centre) - *size_m * 0.5f;
+    const float outside = glm::length(glm::max(q, glm::vec2(0.0f)));
+    return outside > 0.0f ? outside : std::max(q.x, q.y);
+}
 
 const char* surfaceTag(Surface surface) {
     switch (surface) {
@@ -114,12 +134,42 @@ TrackDesign TrackDesign::fromJson(const nlohmann::ordered_json& json, const std:
         w.finish();
         return wall;
     });
+    d.wallColour = optionalColour(r, "wallColour");
+    d.boxRows = listOf<BoxRow>(r, "boxRows", [](const auto& j, const std::string& c) {
+        DesignReader b(j, c);
+        BoxRow row;
+        row.range = rangeOf(b);
+        row.offset_m = b.number("offset_m", 1.0f, 0.5f, 100.0f);
+        row.size_m = b.vec2("size_m");
+        if (row.size_m.x < 0.5f || row.size_m.y < 0.5f || row.size_m.x > 100.0f || row.size_m.y > 100.0f)
+            b.fail("size_m", "must lie between 0.5 and 100 metres");
+        row.gap_m = b.number("gap_m", 1.0f, 0.0f, 200.0f);
+        row.heights_m.clear();
+        for (const auto& h : b.array("heights_m")) {
+            if (!h.is_number() || h.get<float>() < 0.2f || h.get<float>() > 100.0f)
+                b.fail("heights_m", "must hold heights between 0.2 and 100 metres");
+            row.heights_m.push_back(h.get<float>());
+        }
+        if (row.heights_m.empty()) b.fail("heights_m", "needs at least one height");
+        const auto& colours = b.array("colours");
+        for (size_t i = 0; i < colours.size(); ++i)
+            row.colours.push_back(colourOf(colours[i], b.childContext("colours") + "[" + std::to_string(i) + "]"));
+        if (row.colours.empty()) b.fail("colours", "needs at least one colour");
+        b.finish();
+        return row;
+    });
     d.ponds = listOf<Pond>(r, "ponds", [](const auto& j, const std::string& c) {
         DesignReader p(j, c);
         Pond pond;
         pond.name = p.requireText("name");
         pond.centre = p.vec2("centre");
         pond.radius_m = p.number("radius_m", 20.0f, 3.0f, 500.0f);
+        if (p.has("size_m")) {
+            pond.size_m = p.vec2("size_m");
+            if (pond.size_m->x < 3.0f || pond.size_m->y < 3.0f || pond.size_m->x > 5000.0f || pond.size_m->y > 5000.0f)
+                p.fail("size_m", "must lie between 3 and 5000 metres");
+            if (p.has("radius_m")) p.fail("radius_m", "a basin with \"size_m\" has no radius");
+        }
         pond.depth_m = p.number("depth_m", 3.0f, 0.5f, 50.0f);
         pond.level_m = p.requireNumber("level_m", -1000.0f, 1000.0f);
         pond.respawnAt = p.requireNumber("respawnAt", 0.0f, 1.0f);
@@ -147,7 +197,19 @@ TrackDesign TrackDesign::fromJson(const nlohmann::ordered_json& json, const std:
         d.terrain.hillHeight_m = t.number("hillHeight_m", 0.0f, 0.0f, 500.0f);
         d.terrain.hillWavelength_m = t.number("hillWavelength_m", 250.0f, 20.0f, 5000.0f);
         d.terrain.blend_m = t.number("blend_m", 40.0f, 1.0f, 500.0f);
+        if (t.has("surface")) d.terrain.surface = surfaceOf(t, "surface");
+        d.terrain.colour = optionalColour(t, "colour");
         t.finish();
+    }
+    if (r.has("fog")) {
+        DesignReader f(r.object("fog"), r.childContext("fog"));
+        Fog fog;
+        if (auto colour = optionalColour(f, "colour")) fog.colour = *colour;
+        fog.start_m = f.number("start_m", 40.0f, 0.0f, 5000.0f);
+        fog.end_m = f.number("end_m", 300.0f, 1.0f, 10000.0f);
+        if (fog.end_m <= fog.start_m) f.fail("end_m", "must lie beyond \"start_m\"");
+        f.finish();
+        d.fog = fog;
     }
     {
         DesignReader l(r.object("racingLine"), r.childContext("racingLine"));

@@ -54,9 +54,31 @@ struct Pond {
     std::string name;
     glm::vec2 centre{0.0f};  // x, z
     float radius_m = 20.0f;
+    // A basin: an axis-aligned rectangle (x, z extents) instead of a round pond. With its edges on
+    // the terrain grid (multiples of cell_m) the quay stands sharp at the edge.
+    std::optional<glm::vec2> size_m;
     float depth_m = 3.0f;
     float level_m = 0.0f;
     float respawnAt = 0.0f;  // where a car that fell in is put back on the road
+
+    // Horizontal metres from the water's edge to a point, negative inside the water.
+    float distanceFromEdge(glm::vec2 xz) const;
+};
+
+// A row of boxes beside the road (shipping containers, rocks, tyre stacks): solid walls to the cars.
+struct BoxRow {
+    LapRange range;
+    float offset_m = 1.0f;                 // from the road edge to the boxes' near face
+    glm::vec2 size_m{12.0f, 2.5f};         // length along the road, depth away from it
+    std::vector<float> heights_m{2.6f};    // above the road, cycling box by box
+    float gap_m = 1.0f;                    // between neighbouring boxes
+    std::vector<glm::vec3> colours;        // cycling box by box
+};
+
+struct Fog {
+    glm::vec3 colour{0.75f, 0.8f, 0.85f};
+    float start_m = 40.0f;  // view depth where the fog begins
+    float end_m = 300.0f;   // view depth where it hides everything
 };
 
 struct ItemRow {
@@ -80,6 +102,8 @@ struct TerrainDesign {
     float hillHeight_m = 0.0f;
     float hillWavelength_m = 250.0f;
     float blend_m = 40.0f;  // distance over which the terrain eases from the road's height to the hills
+    Surface surface = Surface::Grass;    // the ground-type tag of the land beyond the shoulders
+    std::optional<glm::vec3> colour;     // default: the surface's colour
 };
 
 struct RacingLine {
@@ -118,7 +142,10 @@ struct TrackDesign {
     std::vector<SurfaceStrip> surfaces;
     std::vector<LapRange> unavoidableOffroad;
     std::vector<WallRun> walls;
+    std::optional<glm::vec3> wallColour;
+    std::vector<BoxRow> boxRows;
     std::vector<Pond> ponds;
+    std::optional<Fog> fog;
     std::vector<ItemRow> items;
     int checkpointSensors = 12;
     Grid grid;

@@ -67,14 +67,17 @@ std::string meshPath(const TrackDesign& design, const std::string& name) {
     return "Maps/" + design.scene + "/Meshes/" + name;
 }
 
-Json trackTemplate(const RoadModel& road, bool hasWalls, bool hasOffroad) {
+Json trackTemplate(const RoadModel& road, bool hasWalls, bool hasOffroad, const std::vector<glm::vec3>& boxColours) {
     const TrackDesign& d = road.design();
     Json root = node("Track");
 
     // The terrain carries no terrain collider of its own (the scene builder would switch it off);
     // its mesh collider is what cars land on off the road.
-    Json terrain = withLayerAndTag(node("Terrain v1"), "DriveableGround", "GroundType_Grass");
-    addComponent(terrain, meshRenderer(meshPath(d, "Terrain"), kTerrain));
+    Json terrain = withLayerAndTag(node("Terrain v1"), "DriveableGround", surfaceTag(d.terrain.surface));
+    const glm::vec4 terrainColour = d.terrain.colour ? glm::vec4(*d.terrain.colour, 1.0f)
+                                    : d.terrain.surface == Surface::Grass ? kTerrain
+                                                                          : surfaceColour(d.terrain.surface);
+    addComponent(terrain, meshRenderer(meshPath(d, "Terrain"), terrainColour));
     addComponent(terrain, meshCollider(meshPath(d, "Terrain")));
     addChild(root, std::move(terrain));
 
@@ -89,9 +92,20 @@ Json trackTemplate(const RoadModel& road, bool hasWalls, bool hasOffroad) {
 
     if (hasWalls) {
         Json walls = withLayerAndTag(node("Walls"), "WallPhysical", "Untagged");
-        addComponent(walls, meshRenderer(meshPath(d, "Walls"), kWall));
+        addComponent(walls, meshRenderer(meshPath(d, "Walls"), d.wallColour ? glm::vec4(*d.wallColour, 1.0f) : kWall));
         addComponent(walls, meshCollider(meshPath(d, "Walls")));
         addChild(root, std::move(walls));
+    }
+    if (!boxColours.empty()) {
+        Json boxes = withLayerAndTag(node("Boxes"), "WallPhysical", "Untagged");
+        for (size_t i = 0; i < boxColours.size(); ++i) {
+            const std::string name = "Boxes_" + std::to_string(i);
+            Json b = withLayerAndTag(node(name), "WallPhysical", "Untagged");
+            addComponent(b, meshRenderer(meshPath(d, name), glm::vec4(boxColours[i], 1.0f)));
+            addComponent(b, meshCollider(meshPath(d, name)));
+            addChild(boxes, std::move(b));
+        }
+        addChild(root, std::move(boxes));
     }
     if (hasOffroad) {
         Json offroad = withLayerAndTag(node("UnavoidableOffroad"), "UnavoidableOffroadRegion", "Untagged");
@@ -132,9 +146,10 @@ Json globalElementsTemplate(const RoadModel& road, int direction) {
         setPosition(w, surface);
         // The volume reaches from just above the water down to the bottom of the bowl; its square
         // stays inside the round shore so a car on the bank is not counted as swimming.
-        const float side = pond.radius_m * 1.2f;
+        // A basin's volume fills it to its quays: there is no bank to stand on.
+        const glm::vec2 extent = pond.size_m ? *pond.size_m : glm::vec2(pond.radius_m * 1.2f);
         const float height = pond.depth_m + 0.5f;
-        addComponent(w, boxTrigger({side, height, side}, {0.0f, 0.3f - height * 0.5f, 0.0f}));
+        addComponent(w, boxTrigger({extent.x, height, extent.y}, {0.0f, 0.3f - height * 0.5f, 0.0f}));
         addComponent(w, water());
         const DrivingFrame f = drivingFrame(road, direction, direction == 0 ? road.sAt(pond.respawnAt)
                                                                             : road.length() - road.sAt(pond.respawnAt));

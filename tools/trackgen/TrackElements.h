@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "trackgen/RoadModel.h"
 #include "trackgen/TemplateNodes.h"
@@ -12,7 +13,8 @@ namespace trackgen {
 // Resource path of a generated mesh of the track.
 std::string meshPath(const TrackDesign& design, const std::string& name);
 
-Json trackTemplate(const RoadModel& road, bool hasWalls, bool hasOffroad);
+// `boxColours`: the colour of each generated "Boxes_<n>" mesh, in order.
+Json trackTemplate(const RoadModel& road, bool hasWalls, bool hasOffroad, const std::vector<glm::vec3>& boxColours);
 Json globalElementsTemplate(const RoadModel& road, int direction);
 Json checkpointsAndStartPositionsTemplate(const RoadModel& road, int direction);
 Json itemsTemplate(const RoadModel& road, int direction);

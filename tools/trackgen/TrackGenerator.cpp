@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "trackgen/BoxRows.h"
 #include "trackgen/DrivingLines.h"
+#include "trackgen/NumberFormat.h"
 #include "trackgen/RoadModel.h"
 #include "trackgen/Terrain.h"
 #include "trackgen/TrackElements.h"
@@ -15,6 +17,13 @@ std::string templateText(const Json& json) { return json.dump(1, '\t') + "\n"; }
 
 void addMesh(GeneratedFiles& files, const TrackDesign& d, const std::string& name, const MeshBuilder& mesh) {
     files[meshPath(d, name) + ".obj"] = mesh.toObj(name);
+}
+
+// The scene-wide look the scene builder applies when the track loads.
+std::string environmentFile(const Fog& fog) {
+    Json json;
+    json["fog"] = {{"colour", vec3Json(fog.colour)}, {"start_m", rounded(fog.start_m, 2)}, {"end_m", rounded(fog.end_m, 2)}};
+    return templateText(json);
 }
 
 }  // namespace
@@ -42,12 +51,19 @@ GeneratedFiles generateTrack(const TrackDesign& design) {
     if (!walls.empty()) addMesh(files, design, "Walls", walls);
     const MeshBuilder offroad = unavoidableOffroadMesh(road);
     if (!offroad.empty()) addMesh(files, design, "UnavoidableOffroad", offroad);
+    std::vector<glm::vec3> boxColours;
+    const auto boxes = boxRowMeshes(road, terrain);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        addMesh(files, design, "Boxes_" + std::to_string(i), boxes[i].mesh);
+        boxColours.push_back(boxes[i].colour);
+    }
     for (const auto& pond : design.ponds) addMesh(files, design, "Pond_" + pond.name, pondMesh(pond));
     addMesh(files, design, "StartLine", startLineMesh(road));
     addMesh(files, design, "ItemBox", boxMesh(glm::vec3(1.6f)));
 
     const std::string maps = "Maps/" + design.scene + "/";
-    files[maps + "Track.template.json"] = templateText(trackTemplate(road, !walls.empty(), !offroad.empty()));
+    files[maps + "Track.template.json"] = templateText(trackTemplate(road, !walls.empty(), !offroad.empty(), boxColours));
+    if (design.fog) files[maps + "Environment.json"] = environmentFile(*design.fog);
     for (int d = 0; d < kDirections; ++d) {
         const std::string suffix = std::to_string(d) + ".template.json";
         files[maps + "GlobalElements_Direction" + suffix] = templateText(globalElementsTemplate(road, d));

@@ -116,6 +116,13 @@ MeshBuilder unavoidableOffroadMesh(const RoadModel& road) {
 
 MeshBuilder pondMesh(const Pond& pond) {
     MeshBuilder m;
+    if (pond.size_m) {
+        const glm::vec2 h = *pond.size_m * 0.5f;
+        const uint32_t a = m.addVertex({-h.x, 0.0f, -h.y}), b = m.addVertex({-h.x, 0.0f, h.y});
+        const uint32_t c = m.addVertex({h.x, 0.0f, h.y}), d = m.addVertex({h.x, 0.0f, -h.y});
+        m.addQuad(a, b, c, d);
+        return m;
+    }
     constexpr int kRim = 20;
     const uint32_t centre = m.addVertex({0.0f, 0.0f, 0.0f});
     for (int i = 0; i < kRim; ++i) {

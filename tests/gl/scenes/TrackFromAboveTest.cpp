@@ -1,4 +1,4 @@
-// Every production track drawn from straight above: the whole lap fits the picture and the road
+// Every track drawn from straight above: the whole lap fits the picture and the road
 // shows grey asphalt under the ideal line, not the terrain or the sky.
 #include <gtest/gtest.h>
 
@@ -11,16 +11,19 @@
 #include "core/GameBoot.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "gl/engine/render/GlSceneFixture.h"
+#include "sim/scenes/TrackSceneSupport.h"
 
 namespace {
 
-class TrackFromAbove : public testsupport::GlSceneFixture, public ::testing::WithParamInterface<const char*> {};
+class TrackFromAbove : public testsupport::GlSceneFixture, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(TrackFromAbove, TheWholeLapIsVisibleWithAsphaltUnderTheIdealLine) {
     game::registerGameContent();
     const std::string track = GetParam();
     engine().scenes().load(track);
+    engine::RenderSettings::reset();  // the port's fog would hide the lap from up here
     const auto line = BezierCurve::GenerateFromFile("Maps/" + track + "/BezierCurve_Direction_0_Option_0",
                                                     glm::vec3(0.0f), 10, 2, false);
     std::vector<glm::vec3> points;
@@ -60,6 +63,7 @@ TEST_P(TrackFromAbove, TheWholeLapIsVisibleWithAsphaltUnderTheIdealLine) {
     EXPECT_GT(onAsphalt, static_cast<int>(points.size() * 9 / 10)) << onAsphalt << " of " << points.size();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, TrackFromAbove, ::testing::Values("Alpha_Map_005", "Alpha_Map_004"));
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackFromAbove, ::testing::ValuesIn(tracktest::raceTracks()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -21,7 +21,6 @@
 
 namespace {
 
-const char* const kTracks[] = {"Alpha_Map_005", "Alpha_Map_004"};
 const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
 
 class TrackGround : public tracktest::TrackSceneFixture {
@@ -58,7 +57,7 @@ protected:
 }  // namespace
 
 TEST_F(TrackGround, EveryIdealLinePointIsOverTheAsphaltRoad) {
-    for (const char* track : kTracks)
+    for (const std::string& track : tracktest::raceTracks())
         for (int d = 0; d < 2; ++d) {
             load(track, d);
             for (int o = 0; o < 2; ++o) {
@@ -75,7 +74,7 @@ TEST_F(TrackGround, EveryIdealLinePointIsOverTheAsphaltRoad) {
 }
 
 TEST_F(TrackGround, RecoverableCheckpointsAndGridSlotsStandOnTheRoad) {
-    for (const char* track : kTracks)
+    for (const std::string& track : tracktest::raceTracks())
         for (int d = 0; d < 2; ++d) {
             SCOPED_TRACE(std::string(track) + " direction " + std::to_string(d));
             load(track, d);

@@ -8,12 +8,21 @@
 
 #include "core/BezierCurve.h"
 #include "core/GameBoot.h"
+#include "scenes/TrackScenes.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace tracktest {
+
+// Every registered race track (the tutorial shares its track's assets).
+inline std::vector<std::string> raceTracks() {
+    std::vector<std::string> names;
+    for (const auto& info : trackScenes())
+        if (!info.tutorial) names.push_back(info.sceneName);
+    return names;
+}
 
 // A component that only checks that its properties are the expected ones.
 class StandIn : public engine::Component {};

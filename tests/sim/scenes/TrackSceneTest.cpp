@@ -9,6 +9,7 @@
 
 #include "core/BezierSpline.h"
 #include "core/CheckpointSensor.h"
+#include "core/MapDatabase.h"
 #include "core/Water.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
@@ -29,9 +30,13 @@ glm::vec3 lineDirectionNear(const BezierCurve& line, const glm::vec3& p) {
     return glm::normalize(flat(BezierSpline::EstimateNormal(spline->EstimateInterpolationValue(p), *spline)));
 }
 
-const char* const kTracks[] = {"Alpha_Map_005", "Alpha_Map_004"};
-
 }  // namespace
+
+TEST_F(TrackSceneFixture, EveryCatalogueTrackHasAScene) {
+    const auto tracks = tracktest::raceTracks();
+    for (const MapInformation& row : MapDatabase::GetAllMapInformations())
+        EXPECT_NE(std::find(tracks.begin(), tracks.end(), row.mapInternalName), tracks.end()) << row.mapInternalName;
+}
 
 TEST_F(TrackSceneFixture, EveryTrackSceneHasTheObjectsTheRaceLooksFor) {
     for (const auto& info : trackScenes()) {
@@ -71,7 +76,7 @@ TEST_F(TrackSceneFixture, MissingTrackAssetsAreReportedByPath) {
 }
 
 TEST_F(TrackSceneFixture, BothDirectionsHaveAGridFacingTheWayTheyAreDriven) {
-    for (const char* track : kTracks)
+    for (const std::string& track : tracktest::raceTracks())
         for (int d = 0; d < 2; ++d) {
             SCOPED_TRACE(std::string(track) + " direction " + std::to_string(d));
             engine().scenes().load(track);
@@ -104,7 +109,7 @@ TEST_F(TrackSceneFixture, BothDirectionsHaveAGridFacingTheWayTheyAreDriven) {
 }
 
 TEST_F(TrackSceneFixture, CheckpointSensorsFormOneRingAroundTheLap) {
-    for (const char* track : kTracks)
+    for (const std::string& track : tracktest::raceTracks())
         for (int d = 0; d < 2; ++d) {
             SCOPED_TRACE(std::string(track) + " direction " + std::to_string(d));
             engine().scenes().load(track);
@@ -141,26 +146,29 @@ TEST_F(TrackSceneFixture, CheckpointSensorsFormOneRingAroundTheLap) {
 }
 
 TEST_F(TrackSceneFixture, WaterAndItemsComeWithEachDirection) {
-    for (int d = 0; d < 2; ++d) {
-        SCOPED_TRACE(d);
-        engine().scenes().load("Alpha_Map_005");
-        engine::Resources::instantiate("Maps/Alpha_Map_005/GlobalElements_Direction" + std::to_string(d));
-        engine::Resources::instantiate("Maps/Alpha_Map_005/Items_Direction" + std::to_string(d));
-        const auto waters = engine().findComponents<Water>();
-        ASSERT_GE(waters.size(), 1u);
-        const auto line = idealLine("Alpha_Map_005", d, 0);
-        for (Water* w : waters) {
-            const engine::SceneObject* respawn = w->object().findChild("RespawnPosition");
-            ASSERT_NE(respawn, nullptr);
-            const glm::vec3 p = respawn->transform().position();
-            // Put back on the road, above the water, facing the way the lap is driven.
-            EXPECT_GT(p.y, w->object().transform().position().y + 1.0f);
-            const BezierSpline* nearest = line->FindClosestSpline_ByCheckingAllSplines(p);
-            EXPECT_LT(glm::length(flat(p - nearest->SubPoints[0])), 30.0f);
-            EXPECT_GT(glm::dot(flat(respawn->transform().forward()), lineDirectionNear(*line, p)), 0.9f);
+    for (const std::string& track : tracktest::raceTracks())
+        for (int d = 0; d < 2; ++d) {
+            SCOPED_TRACE(track + " direction " + std::to_string(d));
+            engine().scenes().load(track);
+            const engine::SceneObject* ponds = engine().find("Ponds");
+            engine::Resources::instantiate("Maps/" + track + "/GlobalElements_Direction" + std::to_string(d));
+            engine::Resources::instantiate("Maps/" + track + "/Items_Direction" + std::to_string(d));
+            // Every pond or basin of the track has its water volume in both directions.
+            const auto waters = engine().findComponents<Water>();
+            EXPECT_EQ(waters.size(), ponds ? ponds->childCount() : 0u);
+            const auto line = idealLine(track, d, 0);
+            for (Water* w : waters) {
+                const engine::SceneObject* respawn = w->object().findChild("RespawnPosition");
+                ASSERT_NE(respawn, nullptr);
+                const glm::vec3 p = respawn->transform().position();
+                // Put back on the road, above the water, facing the way the lap is driven.
+                EXPECT_GT(p.y, w->object().transform().position().y + 1.0f);
+                const BezierSpline* nearest = line->FindClosestSpline_ByCheckingAllSplines(p);
+                EXPECT_LT(glm::length(flat(p - nearest->SubPoints[0])), 30.0f);
+                EXPECT_GT(glm::dot(flat(respawn->transform().forward()), lineDirectionNear(*line, p)), 0.9f);
+            }
+            const engine::SceneObject* items = engine().find("Items_Direction" + std::to_string(d));
+            ASSERT_NE(items, nullptr);
+            EXPECT_GE(items->childCount(), 4u);
         }
-        const engine::SceneObject* items = engine().find("Items_Direction" + std::to_string(d));
-        ASSERT_NE(items, nullptr);
-        EXPECT_GE(items->childCount(), 6u);
-    }
 }

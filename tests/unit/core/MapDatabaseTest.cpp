@@ -1,5 +1,5 @@
 // The track catalogue: rows, listing order, name look-ups and their failures, random draws and
-// the optional track specification asset.
+// the optional track Specification asset.
 #include "core/MapDatabase.h"
 
 #include <gtest/gtest.h>

@@ -57,10 +57,12 @@ public:
 class FakeRaceController : public RaceControllerHooks {
 public:
     void ActivateItem(RaceParticipant& actor) override { activated.push_back(&actor); }
+    void AgressiveBoostingAsPlayer() override { ++aggressiveCalls; }
     void SetPostProcessingBoostEffect(bool on) override { effects.push_back(on); }
 
     std::vector<RaceParticipant*> activated;
     std::vector<bool> effects;
+    int aggressiveCalls = 0;
 };
 
 class FakeSubmitter : public RaceTimeSubmitter {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -53,10 +54,12 @@ protected:
         EXPECT_TRUE(image.has_value());
         if (!image) return {};
         // TILTRALLY_TEST_SHOTS=dir keeps the pictures for a look by eye.
-        if (const char* dir = std::getenv("TILTRALLY_TEST_SHOTS"))
-            image->writePng(std::string(dir) + "/" +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                            std::to_string(shot_++) + ".png");
+        // A parameterised test's name holds a '/', which must not become a folder.
+        if (const char* dir = std::getenv("TILTRALLY_TEST_SHOTS")) {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::replace(name.begin(), name.end(), '/', '_');
+            image->writePng(std::string(dir) + "/" + name + "_" + std::to_string(shot_++) + ".png");
+        }
         return *image;
     }
 

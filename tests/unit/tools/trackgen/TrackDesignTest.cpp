@@ -63,6 +63,30 @@ TEST(TrackDesign, BrokenDesignsAreRefusedNamingTheMember) {
              d["ponds"] = Json::parse(R"([{"name": "P", "centre": [0, 30], "radius_m": 10, "level_m": 1, "respawnAt": 0.5}])");
          },
          "pond P floods the road"},
+        {"basin on the road",
+         [](Json& d) {
+             d["ponds"] = Json::parse(R"([{"name": "B", "centre": [0, 30], "size_m": [30, 30], "level_m": 0, "respawnAt": 0.5}])");
+         },
+         "pond B floods the road"},
+        {"basin with a radius",
+         [](Json& d) {
+             d["ponds"] = Json::parse(
+                 R"([{"name": "B", "centre": [70, 30], "size_m": [30, 30], "radius_m": 5, "level_m": -3, "respawnAt": 0.5}])");
+         },
+         "design.ponds[0].radius_m"},
+        {"boxes cut into a bend",
+         [](Json& d) {
+             d["boxRows"] = Json::parse(
+                 R"([{"from": 0, "to": 1, "offset_m": 0.5, "size_m": [40, 3], "heights_m": [2], "colours": [[1, 0, 0]]}])");
+         },
+         "box row 0 stands on the road"},
+        {"box row without colours",
+         [](Json& d) { d["boxRows"] = Json::parse(R"([{"from": 0, "to": 0.2, "size_m": [10, 3], "heights_m": [2]}])"); },
+         "design.boxRows[0].colours"},
+        {"colour out of range", [](Json& d) { d["wallColour"] = Json::array({0.5, 1.5, 0}); }, "design.wallColour"},
+        {"fog ending before it starts", [](Json& d) { d["fog"] = Json::parse(R"({"start_m": 100, "end_m": 50})"); },
+         "design.fog.end_m"},
+        {"unknown terrain surface", [](Json& d) { d["terrain"]["surface"] = "Snow"; }, "design.terrain.surface"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

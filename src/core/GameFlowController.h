@@ -1,0 +1,97 @@
+// The one component that lives for the whole run: keeps the menu's choices, builds the game's
+// participants, changes between menu, tracks and tutorial, shows results, pays coins, stores
+// personal results and leads tournaments from race to race.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GameFlowHooks.h"
+#include "core/GameFlowState.h"
+#include "core/GameParticipant.h"
+#include "core/MenuSettings.h"
+#include "core/TournamentStateHandler.h"
+#include "engine/core/Component.h"
+
+class MenuPipelineHooks;
+class Race;
+class RaceParticipant;
+class ResultsTableView;
+
+class GameFlowControllerUtils {
+public:
+    // A lower rank is better; an equal rank is not a new best.
+    template <typename Result>
+    static bool IsNewPersonalBest(const Result& personalBest, int32_t currentRank) {
+        return currentRank < personalBest.Rank();
+    }
+};
+
+class GameFlowController : public engine::Component, public GameFlowHooks {
+public:
+    static constexpr const char* kObjectName = "GameFlowController";
+    static constexpr const char* kResultsCanvasName = "RaceResultsCanvas";
+
+    std::string mainMenuSceneName = "Menu-Alpha";
+    std::string raceUiSceneName = "Race-UI";
+    std::string settingsMenuSceneName = "Settings-Menu";
+    std::string pauseMenuSceneName = "Pause-Menu";
+    std::string raceResultsSceneName = "Race-Results";
+    std::unique_ptr<TournamentStateHandler> tournamentStateHandler;
+    std::vector<GameParticipant> gameParticipants;
+    MenuSettings currentMenuSettings{""};
+    engine::TaskHandle waitOnEnemiesToFinishGameTask;
+    static constexpr float firstVictoryFactor = 2.0f;
+    static constexpr float firstVictoryFactorTournament = 1.0f;
+
+    GameFlowState GetGameFlowState() const { return gameFlowState; }
+
+    void onCreate() override;
+    void onStart() override;
+
+    void OnLeavingMenu(MenuPipelineHooks& menuPipeline);
+    void LoadNextMainScene(const std::string& sceneName, GameFlowState state);
+    RaceBuildInformation GetRaceBuildInformation() override;
+    const std::vector<GameParticipant>& GetGameParticipants() const { return gameParticipants; }
+    void OnMainPlayerFinishedRace(RaceControllerHooks* raceController) override;
+    void OnRaceResultsContinue(RaceControllerHooks* raceController);
+    void OnRaceResultsContinueMultiplayer(RaceControllerHooks* raceController);
+    void LeaveGameHardExit();
+    void RestartRace();
+    void LoadTutorial();
+    void ReturnToMainMenuFromTutorial();
+    void ReturnToMenuAfterConnectionLost();
+    void FinishRaceDebug(RaceParticipant& mainPlayer);
+
+    // Tournament standings.
+    void EnterTournamentResults();
+    void CalculateAndShowPersonalBestTournamentSingleplayer(ResultsTableView& resultsTable);
+    void OnContinueTournamentResultsServer();
+    void OnContinueTournamentResultsMessageClient();
+    void LoadNextTournamentMapOrLoadMainMenu();
+
+    // The participants of a race in standings order: finishers by race time, then the rest by rank.
+    static std::vector<const RaceParticipant*> sortRaceParticipantByTimeAndRank(const Race& race);
+    // The player's place at the finish: one more than the participants that finished before it.
+    static int32_t RankAtFinish(const Race& race, const RaceParticipant& player);
+
+private:
+    void BuildParticipants();
+    engine::Task ResultsWait(RaceControllerHooks* raceController);
+    // Shows and stores the personal best of a single race, and returns the first-victory factor.
+    float ShowAndStorePersonalBestSingleRace(ResultsTableView& table, const Race& race, const RaceParticipant& player);
+    void PayVersusPrize(const Race& race, const RaceParticipant& player, float factor, float& prize, float& bonus,
+                        std::string& extra);
+    bool IsMultiplayer() const;
+    bool IsClient() const;
+    static ResultsTableView* FindResultsTable(engine::Engine& engine);
+
+    GameFlowState gameFlowState = GameFlowState::MENU_FIRST_GAME_START;
+    // Continue on a results screen acts once: a double tap must not skip a track.
+    bool resultsContinueTaken_ = true;
+    bool tournamentContinueTaken_ = true;
+    // The race whose coins were paid (its object and start time), so a race pays only once.
+    std::optional<std::pair<const Race*, int64_t>> paidRace_;
+};

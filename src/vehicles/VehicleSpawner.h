@@ -1,0 +1,56 @@
+// Assembles a car at run time: the generic cage, the model folder's chassis, combined body, lights
+// and wheels or propeller, the paint, the physics layer and the control component the purpose
+// calls for. Used only through its static operations.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/MapDatabase.h"
+#include "core/RaceParticipant.h"
+#include "engine/core/Component.h"
+#include "opponents/KIDatabase.h"
+#include "vehicles/VehicleDatabase.h"
+#include "vehicles/VehicleMaterialDatabase.h"
+
+class Vehicle;
+class VehicleBaseControl;
+namespace engine {
+struct Material;
+class SceneObject;
+}  // namespace engine
+
+class VehicleSpawner : public engine::Component {
+public:
+    // The control of a new car under a container "VehicleContainer: <model>", in mode RACING (the
+    // caller sets the mode and the participant). Null, with an error logged, for an invalid
+    // purpose. Throws VehicleAssemblyError for a missing chassis, combined body or lights, or a
+    // purpose whose control this build lacks, CatalogueError for a car or paint without table row,
+    // engine::ResourceError for other missing parts. Whatever fails leaves nothing in the scene.
+    static VehicleBaseControl* SpawnVehicle(VehicleDatabase::AvailableVehicles vehicleSelection,
+                                            const glm::vec3& position, const glm::quat& rotation,
+                                            RaceParticipant::Purpose purpose,
+                                            VehicleMaterialDatabase::AvailabeMaterials materialSelection,
+                                            bool addSound, KIDatabase::AvailableKis ki, MapDatabase::AvailableMaps map);
+
+    // Puts the cage root, its "PhysicsModel", the chassis and the combined body on "Player" or "Enemy".
+    static void AssignLayers(engine::SceneObject& vehicle, engine::SceneObject* chassis, engine::SceneObject* total,
+                             bool isPlayer);
+    // Finds the wheel pivots and fits the model's wheels (or the airplane's propeller) with the material.
+    static void PrepareWheels(engine::SceneObject& visibleVehicle, Vehicle& vehicle, const std::string& internalName,
+                              const std::shared_ptr<engine::Material>& wheelMaterial);
+    // Stores the emitters found by name and stops them with their children, particles cleared.
+    static void Prepare_ParticleEffects(engine::SceneObject& visibleVehicle, Vehicle& vehicle);
+
+    // "Vehicles/Models/<internalName>/<part>".
+    static std::string ModelPath(const std::string& internalName, const std::string& part);
+
+private:
+    static VehicleBaseControl* Assemble(engine::SceneObject& container, VehicleDatabase::AvailableVehicles vehicleSelection,
+                                        const std::string& internalName, const glm::vec3& position,
+                                        const glm::quat& rotation, RaceParticipant::Purpose purpose,
+                                        VehicleMaterialDatabase::AvailabeMaterials materialSelection);
+};

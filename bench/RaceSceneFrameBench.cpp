@@ -35,6 +35,7 @@ constexpr float kFrameSeconds = 0.02f;  // the headless frame the engine steps
 class IdleRaceController : public RaceControllerHooks {
 public:
     void ActivateItem(RaceParticipant&) override {}
+    void AgressiveBoostingAsPlayer() override {}
     void SetPostProcessingBoostEffect(bool) override {}
 };
 class IdleMapController : public IMapController {

@@ -238,6 +238,7 @@ TEST_F(LeanSprings, HoverCarsFloatBetweenTheirHeightsAndWheeledCarsStayDown) {
 class NoRaceController : public RaceControllerHooks {
 public:
     void ActivateItem(RaceParticipant&) override {}
+    void AgressiveBoostingAsPlayer() override {}
     void SetPostProcessingBoostEffect(bool) override {}
 };
 

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/GameFlowController.h"
 #include "core/IMapController.h"
 #include "core/MapDatabase.h"
+#include "core/MenuPipelineHooks.h"
+#include "core/MenuSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -13,6 +16,13 @@
 #include "vehicles/MainCameraControl.h"
 
 namespace {
+
+// The menu as the game flow sees it when a race is started from the command line.
+class CommandLineMenu : public MenuPipelineHooks {
+public:
+    void DisableGenericSelectionView() override {}
+    MenuSettings& GetMenuSettings() override { return MenuSettings::Instance(); }
+};
 
 bool hasComponentNamed(engine::Engine& engine, const char* objectName, bool (*test)(engine::SceneObject&)) {
     engine::SceneObject* object = engine.find(objectName);
@@ -33,8 +43,27 @@ bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options) {
                 options.direction == RaceDirection::NORMAL ? "normal direction" : "reversed",
                 options.laps, enumName(options.difficulty).c_str(), enumName(options.car).c_str(),
                 enumName(options.paint).c_str());
-    engine.scenes().load(scene);
 
+    // The menu's Start: its choices go into the menu record, and the game flow takes it from there.
+    MenuSettings& menu = MenuSettings::Instance();
+    menu.singleMultiPlayerMode = SingleMultiPlayerMode::Singleplayer;
+    menu.gameMode = options.gameMode;
+    menu.selectedMap = options.track;
+    menu.mapDirection = options.direction;
+    menu.numberOfLaps = options.laps;
+    menu.kiType = options.difficulty;
+    menu.vehicleMainPlayer = options.car;
+    menu.materialOfMainPlayer = options.paint;
+    menu.tournamentMaps.fill({options.track, options.direction});
+    auto& flow = engine.createObject(GameFlowController::kObjectName).addComponent<GameFlowController>();
+    CommandLineMenu commandLineMenu;
+    flow.OnLeavingMenu(commandLineMenu);
+    // The scene arrives asynchronously; once it is there, say what of a race it lacks.
+    engine.after(1.0, [&engine] { reportMissingRaceParts(engine); });
+    return true;
+}
+
+void reportMissingRaceParts(engine::Engine& engine) {
     // What a race needs from the scene beyond the track and the camera; each missing part is named.
     std::vector<std::string> missing;
     if (!hasComponentNamed(engine, IMapController::kObjectName,
@@ -43,11 +72,8 @@ bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options) {
     if (!hasComponentNamed(engine, "RaceController",
                            [](engine::SceneObject& o) { return !o.components().empty(); }))
         missing.push_back("the race controller on \"RaceController\" (no race, no countdown)");
-    if (!engine.find("GameFlowController"))
-        missing.push_back("the game flow (the menu's choices above are not handed to the race)");
     if (!hasComponentNamed(engine, MainCameraControl::kObjectName,
                            [](engine::SceneObject& o) { return o.getComponent<MainCameraControl>() != nullptr; }))
         missing.push_back("the race camera on \"MainCamera\"");
     for (const std::string& part : missing) std::fprintf(stderr, "tiltrally: not in this build yet: %s\n", part.c_str());
-    return true;
 }

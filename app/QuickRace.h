@@ -1,5 +1,6 @@
-// Starts the race the command line asked for: loads the track's race scene and reports which
-// parts of a race the build does not have yet, rather than pretending to race without them.
+// Starts the race the command line asked for as the menu's Start would (menu record, then the
+// game flow), and reports which parts of a race the build does not have yet rather than
+// pretending to race without them.
 #pragma once
 
 #include "CommandLine.h"
@@ -8,6 +9,9 @@ namespace engine {
 class Engine;
 }
 
-// Loads the track scene of the options; returns false (after saying why on standard error)
-// when the track has no race scene in this build.
+// Hands the options to the game flow, which loads the track's race scene; returns false (after
+// saying why on standard error) when the track has no race scene in this build.
 bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options);
+
+// Names on standard error each part of a race the loaded race scene lacks.
+void reportMissingRaceParts(engine::Engine& engine);

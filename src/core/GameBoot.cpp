@@ -2,6 +2,7 @@
 
 #include "core/DontDestroy.h"
 #include "core/GameLayers.h"
+#include "core/PauseMenuPlaceholder.h"
 #include "core/TrackElementComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
@@ -27,6 +28,7 @@ void registerGameContent() {
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     registerDontDestroyComponent();
+    registerPauseMenuPlaceholder();
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "scenes/TrackScenes.h"
 
 #include "core/MapController.h"
-
+#include "core/RaceController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -36,7 +36,7 @@ void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info) {
     TrackEnvironment::load(info.trackScene).apply();
 
     scene.createObject("MapController").addComponent<MapController>();
-    scene.createObject("RaceController");
+    scene.createObject("RaceController").addComponent<RaceController>();
     // The camera waits where its fly-through ends, so the first frame already looks at the grid.
     engine::SceneObject& camera = scene.createObject("MainCamera");
     camera.setTag("MainCamera");

@@ -20,9 +20,9 @@ struct TrackSceneInfo {
 const std::vector<TrackSceneInfo>& trackScenes();
 
 // Fills a scene: "Track" (terrain, road, shoulders, walls, boxes, ponds, "CameraRideCheckpoints"),
-// the track's fog (TrackEnvironment), then "MapController" (with its MapController), "RaceController"
-// and "MainCamera", and for the tutorial "TutorialController" and "TutorialElements". Throws
-// engine::ResourceError naming the path when an asset is missing.
+// the track's fog (TrackEnvironment), then "MapController" with its MapController, "RaceController"
+// with its RaceController, and "MainCamera", and for the tutorial "TutorialController" and
+// "TutorialElements". Throws engine::ResourceError naming the path when an asset is missing.
 void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info);
 
 void registerTrackScenes();

@@ -95,7 +95,10 @@ protected:
     // Loads a track scene and puts the fakes on its race controller and camera objects.
     void loadTrack(const std::string& scene) {
         engine().scenes().load(scene);
-        controller_ = &engine().find("RaceController")->addComponent<FakeRaceController>();
+        // The scene's own race controller gives way to the fake, which the tests steer.
+        engine::SceneObject* holder = engine().find("RaceController");
+        if (auto* real = holder->getComponent<IRaceController>()) real->destroy();
+        controller_ = &holder->addComponent<FakeRaceController>();
         camera_ = &engine().find("MainCamera")->addComponent<FakeCamera>();
         map_ = engine().find("MapController")->getComponent<MapController>();
     }

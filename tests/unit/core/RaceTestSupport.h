@@ -46,11 +46,17 @@ public:
         ++finishedCalls;
         lastController = controller;
     }
+    const std::vector<GameParticipant>& GetGameParticipants() const override { return participants; }
+    void LeaveGameHardExit() override { ++hardExits; }
+    void RestartRace() override { ++restarts; }
 
     RaceBuildInformation info{SingleMultiPlayerMode::Singleplayer, 1,
                               GameMode::VERSUS,                  RaceDirection::NORMAL,
                               AvailableMaps::Hills,              AvailableKis::EASY};
+    std::vector<GameParticipant> participants;
     int finishedCalls = 0;
+    int hardExits = 0;
+    int restarts = 0;
     RaceControllerHooks* lastController = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "vehicles/MainCameraControl.h"
+#include "vehicles/Vehicle.h"
 
 namespace {
 
@@ -75,5 +76,8 @@ void reportMissingRaceParts(engine::Engine& engine) {
     if (!hasComponentNamed(engine, MainCameraControl::kObjectName,
                            [](engine::SceneObject& o) { return o.getComponent<MainCameraControl>() != nullptr; }))
         missing.push_back("the race camera on \"MainCamera\"");
+    if (engine.findComponents<Vehicle>().empty())
+        missing.push_back("cars: none could be assembled (the log says why; the car models under "
+                          "Vehicles/Models are not in this build)");
     for (const std::string& part : missing) std::fprintf(stderr, "tiltrally: not in this build yet: %s\n", part.c_str());
 }

@@ -10,7 +10,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
+#include "core/IRaceCamera.h"
+#include "core/RaceCameraMode.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
 
@@ -18,17 +19,9 @@ class CameraShaker;
 class CameraTilter;
 class Vehicle;
 
-class MainCameraControl : public engine::Component {
+class MainCameraControl : public IRaceCamera {
 public:
-    enum class CameraMode {
-        FOLLOW_TARGET_SMOOTH = 0,
-        CAMERA_RIDE_BEGINNING = 1,
-        CAMERA_RIDE_BEGINNING_CLOSING_IN_ON_PLAYER = 2,
-        ORBIT_TARGET = 3,
-        MANUAL_FLY = 4,
-    };
-
-    static constexpr const char* kObjectName = "MainCamera";
+    using CameraMode = RaceCameraMode;
     static constexpr float kMaxSwingSpeed_DEG = 120.0f;  // degrees per second
     static constexpr int64_t kBlendInDuration_ms = 2000;
 
@@ -69,8 +62,15 @@ public:
     CameraTilter* tilter = nullptr;
     CameraShaker* shaker = nullptr;
 
-    void SetTarget(engine::SceneObject* newTarget);
-    void SetOffset(float horizontal, float vertical);
+    // What the race scene builder sets.
+    void SetTarget(engine::SceneObject* newTarget) override;
+    void SetOffset(float horizontal, float vertical) override;
+    bool OffsetHasBeenSet() const override { return offsetHasBeenSet; }
+    void SetCameraRidePositions(std::vector<glm::vec3> positions) override { cameraRidePositions = std::move(positions); }
+    void SetCameraMode(CameraMode mode) override { cameraMode = mode; }
+    CameraMode GetCameraMode() const override { return cameraMode; }
+    void SetWaterLevel(float level) override { waterLevel = level; }
+
     void ToggleCameraShake();
     void ToggleCameraPosition() { lookBehindUs = !lookBehindUs; }
 

@@ -4,7 +4,9 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/math/Math.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/ParticleEmitter.h"
 #include "vehicles/CollisionDetector.h"
 
 namespace VehicleCage {
@@ -16,16 +18,86 @@ engine::SceneObject& child(engine::SceneObject& parent, const char* name, glm::v
     return object;
 }
 
+// The emitters stay silent until the car's visuals set their rates and play them; the looks
+// (sizes in metres, lifetimes in seconds, speeds in m/s) are the cage's own.
+engine::ParticleEmitter& emitter(engine::SceneObject& parent, const char* name, glm::vec3 direction) {
+    auto& object = child(parent, name);
+    object.transform().setLocalRotation(engine::math::lookRotation(direction));
+    auto& e = object.addComponent<engine::ParticleEmitter>();
+    e.playOnStart = false;
+    e.ratePerSecond = 0.0f;
+    e.ratePerMetre = 0.0f;
+    return e;
+}
+
+void driftSmoke(engine::ParticleEmitter& e) {
+    e.lifetime = 1.6f;
+    e.speed = 1.2f;
+    e.spreadDegrees = 40.0f;
+    e.startSize = 0.5f;
+    e.endSize = 2.4f;
+    e.startColour = {0.92f, 0.92f, 0.92f, 0.7f};
+    e.endColour = {0.85f, 0.85f, 0.85f, 0.0f};
+    e.gravity = {0.0f, 0.5f, 0.0f};
+    e.drag = 1.5f;
+    e.maxParticles = 200;
+}
+
+// Light grey: the grass or sand smoke material tints it.
+void offroadDust(engine::ParticleEmitter& e) {
+    e.lifetime = 1.0f;
+    e.speed = 1.5f;
+    e.spreadDegrees = 50.0f;
+    e.startSize = 0.3f;
+    e.endSize = 1.4f;
+    e.startColour = {0.95f, 0.95f, 0.95f, 0.6f};
+    e.endColour = {0.9f, 0.9f, 0.9f, 0.0f};
+    e.gravity = {0.0f, -1.0f, 0.0f};
+    e.drag = 2.0f;
+    e.maxParticles = 150;
+}
+
+void boostFlame(engine::ParticleEmitter& e) {
+    e.lifetime = 0.25f;
+    e.speed = 6.0f;
+    e.spreadDegrees = 8.0f;
+    e.startSize = 0.35f;
+    e.endSize = 0.1f;
+    e.startColour = {1.0f, 0.8f, 0.35f, 1.0f};
+    e.endColour = {1.0f, 0.25f, 0.05f, 0.0f};
+    e.maxParticles = 120;
+}
+
+// Played as a burst: emit(n) when the car blows up.
+void explosion(engine::ParticleEmitter& e) {
+    e.lifetime = 1.2f;
+    e.speed = 5.0f;
+    e.spreadDegrees = 180.0f;
+    e.startSize = 1.0f;
+    e.endSize = 3.5f;
+    e.startColour = {1.0f, 0.6f, 0.2f, 1.0f};
+    e.endColour = {0.3f, 0.3f, 0.3f, 0.0f};
+    e.gravity = {0.0f, 1.0f, 0.0f};
+    e.drag = 2.5f;
+    e.maxParticles = 120;
+}
+
 }  // namespace
 
 void Build(engine::SceneObject& root) {
     auto& visible = child(root, "VisibleVehicle");
     // Wheel pivots and emitter anchors get their final places from the model's assets at set-up.
     for (const char* name : {"WheelContainerFrontLeft", "WheelContainerFrontRight", "WheelContainerRearLeft",
-                             "WheelContainerRearRight", "PropellorContainer", "SmokeEmitter0", "SmokeEmitter1",
-                             "SmokeEmitter0GrassFront", "SmokeEmitter1GrassFront", "SmokeEmitter0GrassRear",
-                             "SmokeEmitter1GrassRear", "BoostEmitter0", "BoostEmitter1", "ExplosionEmitter"})
+                             "WheelContainerRearRight"})
         child(visible, name);
+    child(visible, "PropellorContainer", kPropellorHubPosition);
+    const glm::vec3 up(0.0f, 1.0f, 0.0f), upAndBack(0.0f, 1.0f, -1.0f), back(0.0f, 0.0f, -1.0f);
+    for (const char* name : {"SmokeEmitter0", "SmokeEmitter1"}) driftSmoke(emitter(visible, name, upAndBack));
+    for (const char* name : {"SmokeEmitter0GrassFront", "SmokeEmitter1GrassFront", "SmokeEmitter0GrassRear",
+                             "SmokeEmitter1GrassRear"})
+        offroadDust(emitter(visible, name, upAndBack));
+    for (const char* name : {"BoostEmitter0", "BoostEmitter1"}) boostFlame(emitter(visible, name, back));
+    explosion(emitter(visible, "ExplosionEmitter", up));
 
     auto& physics = child(root, "PhysicsModel");
     physics.setTag(kVehicleTag);

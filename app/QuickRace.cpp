@@ -9,6 +9,8 @@
 #include "core/MapDatabase.h"
 #include "core/MenuPipelineHooks.h"
 #include "core/MenuSettings.h"
+#include "core/Race.h"
+#include "core/RaceControllerHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -44,6 +46,7 @@ bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options) {
                 options.direction == RaceDirection::NORMAL ? "normal direction" : "reversed",
                 options.laps, enumName(options.difficulty).c_str(), enumName(options.car).c_str(),
                 enumName(options.paint).c_str());
+    std::fflush(stdout);  // before the game flow's and the scene's own reports
 
     // The menu's Start: its choices go into the menu record, and the game flow takes it from there.
     MenuSettings& menu = MenuSettings::Instance();
@@ -76,8 +79,16 @@ void reportMissingRaceParts(engine::Engine& engine) {
     if (!hasComponentNamed(engine, MainCameraControl::kObjectName,
                            [](engine::SceneObject& o) { return o.getComponent<MainCameraControl>() != nullptr; }))
         missing.push_back("the race camera on \"MainCamera\"");
-    if (engine.findComponents<Vehicle>().empty())
-        missing.push_back("cars: none could be assembled (the log says why; the car models under "
-                          "Vehicles/Models are not in this build)");
+    if (!engine::SceneRegistry::has("Race-UI"))
+        missing.push_back("the race interface (scene \"Race-UI\"): the scene builder waits for it, so the camera "
+                          "circles the car and the countdown starts only after that wait runs out");
+    size_t field = 0;
+    if (engine::SceneObject* holder = engine.find("RaceController"))
+        if (auto* controller = holder->getComponent<RaceControllerHooks>())
+            if (const Race* race = controller->GetCurrentRace()) field = race->Participants().size();
+    const size_t cars = engine.findComponents<Vehicle>().size();
+    if (cars < field)
+        missing.push_back("cars: " + std::to_string(cars) + " of the " + std::to_string(field) +
+                          " participants could be assembled (the log with --log names what each lacks)");
     for (const std::string& part : missing) std::fprintf(stderr, "tiltrally: not in this build yet: %s\n", part.c_str());
 }

@@ -73,6 +73,7 @@ void Engine::runFrame(double unscaledDeltaSeconds) {
     time_.unscaledDeltaTime = static_cast<float>(dt);
     time_.frameDeltaTime = static_cast<float>(dt * time_.timeScale);
     time_.unscaledTime += dt;
+    if (time_.timeScale > 0.0f) time_.activeTime += dt;
     time_.time += dt * time_.timeScale;
 
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->onFrameBegin(*this);

@@ -15,6 +15,9 @@ struct Time {
     float timeScale = 1.0f;
     double time = 0.0;          // scaled seconds since start
     double unscaledTime = 0.0;  // unscaled seconds since start
+    // Unscaled seconds of the frames that ran with a time scale above 0: real time that stops
+    // while the game is paused, for timed windows a pause must not use up.
+    double activeTime = 0.0;
     double fixedTime = 0.0;     // scaled seconds of physics simulated so far
     bool inFixedStep = false;
 

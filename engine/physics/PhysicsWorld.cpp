@@ -94,6 +94,10 @@ WorldState::WorldState(PhysicsWorld& w) : world(w) {
     gCompoundCompoundChildShapePairCallback = &childPairAllowed;
 
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Several contact points per convex pair in one step: a long capsule sliding flat over a
+    // triangle otherwise keeps one point at an arbitrary end and pivots into the ground under load.
+    configuration->setConvexConvexMultipointIterations(4, 3);
+    configuration->setPlaneConvexMultipointIterations(4, 3);
     dispatcher = std::make_unique<Dispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -1,9 +1,9 @@
 #include "vehicles/CollisionDetector.h"
 
-#include "engine/core/Clock.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
+#include "vehicles/DrivingTime.h"
 #include "vehicles/VehicleBaseControl.h"
 
 namespace {
@@ -18,7 +18,7 @@ void CollisionDetector::onContactBegin(const engine::Collision& collision) {
     auto& s = vehicle->physicsState;
     ++s.wallContactCount;
     s.hasWallCollisionDirect = true;
-    s.wallCollisionDirect_TimeStart = engine::Clock::Now();
+    s.wallCollisionDirect_TimeStart = DrivingTime::Now();
     s.wallCollisionDirect_TimeEnd = -1;
 }
 
@@ -30,7 +30,7 @@ void CollisionDetector::onContactEnd(const engine::Collision& collision) {
     if (s.wallContactCount > 0) return;
     s.hasWallCollisionDirect = false;
     s.wallCollisionDirect_TimeStart = -1;
-    s.wallCollisionDirect_TimeEnd = engine::Clock::Now();
+    s.wallCollisionDirect_TimeEnd = DrivingTime::Now();
 }
 
 RaceParticipant* CollisionDetector::GetRaceParticipant() const { return vehicle ? vehicle->GetRaceParticipant() : nullptr; }

@@ -1,16 +1,15 @@
 #include "vehicles/VehicleBaseControl.h"
 
-#include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "vehicles/CollisionDetector.h"
+#include "vehicles/DrivingTime.h"
 
 void VehicleBaseControl::RunStart() {
     Vehicle::RunStart();
     if (auto* detector = rigidbody->object().getComponent<CollisionDetector>()) detector->vehicle = this;
 }
 
-void VehicleBaseControl::RunFixedUpdate() { RunNaturalDriftPhysicsModel(); }
 
 void VehicleBaseControl::Respawn(const glm::vec3& position, const glm::quat& rotation) {
     rigidbody->teleport(position, rotation, glm::vec3(0.0f), glm::vec3(0.0f));
@@ -18,7 +17,7 @@ void VehicleBaseControl::Respawn(const glm::vec3& position, const glm::quat& rot
     s.isRocketSpinning = false;
     s.drifting = false;
     s.drift_timeStart = -1;
-    s.drift_timeEnd = engine::Clock::Now();
+    s.drift_timeEnd = DrivingTime::Now();
     s.drift_phi_Current = 0.0f;
     s.set_acceleration_displayed(0.0f);
     s.divingIntoWater = false;

@@ -32,12 +32,19 @@ public:
     void RunStart() override;
     // Input, body follow and wheels, then lean and levitation, then the distance-dependent effects.
     void RunUpdate() override;
+    // Once per physics step: the limits on their cadence, then the driving model.
     void RunFixedUpdate() override;
-    virtual void RunNaturalDriftPhysicsModel() {}
+    // Refreshes the blackboard, probes the ground, upkeeps the boost and runs the mode's handlers.
+    virtual void RunNaturalDriftPhysicsModel();
+
+    // The probes of the step, each storing its result in the physics state.
+    void UpdateWheelsContacts();
+    void UpdateRoofContacts();
+    void UpdateDrivingSurface();
 
     // Rewrites the top speed, thrust and braking force in specsModified from specsOriginal, the
     // surface under the car and its participant's boost, rank and race. The driving model calls it
-    // on its limits cadence (every fourth frame); without a participant the car
+    // on its limits cadence (every fourth physics step); without a participant the car
     // gets the surface-adjusted loaded values.
     virtual void UpdateCurrentlyUsedSpecifications();
 
@@ -61,9 +68,23 @@ public:
     void SetBrakeLights(float sqrDistanceToCamera, float renderThresholdSqrDistanceToCamera);
 
 protected:
+    // The handlers of the driving modes; each applies one force and one torque.
+    void MakeStandStillBeforeStart();
+    void MakeStandStill();
+    void AccelerateFromStandStill();
+    void NormalDriving();
+    void SlowDownAfterFinish();
+    void SlidingOnRoof();
+    void PushBackToGround();
+    void FallingDown(float additionalGravity, bool controlableInAir);
+    void TurnBackOntoFeet();
+    void Swimming();
     // The boost upkeep of one physics step, called by the driving model before it picks a handler:
     // drains the participant's boost fill by 0.5 per second and clears the boost when it is used up.
     void CheckIfBoostActive();
+    // Hands a handler's torque, then its force, to the body; a non-finite vector is dropped
+    // (and reported once) so a bad value cannot poison the physics body for good.
+    void ApplyForceAndTorque(const glm::vec3& force, const glm::vec3& torque);
 
     // The inertia every racing control gives its body: the tensor of the tuned car and a centre of
     // mass 0.7 m above the pivot, keeping its x and z.
@@ -74,4 +95,5 @@ private:
     // controller, scene builder and camera all there), else null; remembered while it lives.
     MainCameraControl* FindRaceCamera();
     engine::ComponentRef<MainCameraControl> raceCamera_;
+    bool reportedNonFiniteForce_ = false;
 };

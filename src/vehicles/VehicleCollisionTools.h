@@ -52,4 +52,20 @@ public:
 
     enum class DrivingSurface { Asphalt = 0, Sand_Shallow_Hills = 1, Sand_Shallow_Desert = 2, Sand_Deep = 3, Grass = 4,
                                 MaximumOffroad = 5 };
+
+    // Four short rays body-down on "DriveableGround" from the wheel probe points. Below 10 m/s
+    // one grounded axle counts as complete contact, above it both must be.
+    static GroundContacts IsWheelsOnGround(const engine::RigidBody& rigidBody, float speed,
+                                           const ParamsGroundCheck& paramsGroundCheck, bool displayRayCast);
+    // Four rays up and outward over the corners: any hit means the car lies on its roof or side.
+    // The speed is not read.
+    static GroundContacts IsRoofOnGround(const engine::RigidBody& rigidBody, float speed,
+                                         const ParamsGroundCheck& paramsGroundCheck, bool displayRayCast);
+    // Four 1 m rays on "WallPhysical" to the sides, slightly forward and backward.
+    static SideContacts DetectSideWallCollisions(const engine::RigidBody& rigidBody,
+                                                 const ParamsGroundCheck& paramsGroundCheck);
+    // The ground type under the car (by the tag of the "Asphalt" layer collider below, else by
+    // the track) and whether the car is inside an unavoidable off-road region.
+    static std::pair<DrivingSurface, bool> CheckDrivingSurface(const engine::RigidBody& rigidBody,
+                                                               const RaceParticipant* raceParticipant);
 };

@@ -24,7 +24,9 @@ public:
     bool drifting = false;
     float turn = 0.0f;                   // -1 left .. 1 right
     float deviceTilt_DEG = 0.0f;         // the unclamped tilt steering value (not degrees)
-    int64_t timeOfLastRawAccelerationChange = -1;  // Clock ms
+    // Stamped on the driving clock (DrivingTime::Now), which stops while paused, like every stamp
+    // the driving model compares with its now.
+    int64_t timeOfLastRawAccelerationChange = -1;  // ms
     bool gotNewKeyboardInput = false;
     int64_t timeOfLastAccelerationPress = -1;      // Clock ms
     bool isAccelerationCurrentlyPressed = false;

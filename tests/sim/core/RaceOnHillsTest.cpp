@@ -131,7 +131,8 @@ TEST_F(RaceOnHills, ACarInTheWaterComesBackTwoMetresAboveTheRespawnPointAfterOne
 
     // The ignored entry left no respawn behind.
     const glm::vec3 away(0.0f, 30.0f, 0.0f);
-    car->rigidbody->setUseGravity(false);
+    // Held still: the driving model would pull a car in the air down even without gravity.
+    car->rigidbody->setKinematic(true);
     car->rigidbody->teleport(away, glm::quat(1, 0, 0, 0));
     engine().runFrames(100);
     EXPECT_NEAR(glm::length(car->rigidbody->position() - away), 0.0f, 1e-3f);

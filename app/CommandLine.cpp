@@ -1,8 +1,53 @@
 #include "CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
 #include <CLI/CLI.hpp>
 
 #include "core/GameVersion.h"
+
+namespace {
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+std::string enumName(GameMode mode) { return mode == GameMode::VERSUS ? "versus" : "tournament"; }
+std::string enumName(RaceDirection direction) { return direction == RaceDirection::NORMAL ? "normal" : "reversed"; }
+
+// Every named value of an enum numbered from 0, minus its "no choice" value, by its name.
+template <typename E>
+std::vector<std::pair<std::string, E>> namedValues(int count, std::optional<E> excluded = std::nullopt) {
+    std::vector<std::pair<std::string, E>> values;
+    for (int i = 0; i < count; ++i) {
+        const E value = static_cast<E>(i);
+        if (value != excluded) values.emplace_back(enumName(value), value);
+    }
+    return values;
+}
+
+// Names match without regard to case; an unknown one is reported with the choices.
+template <typename E>
+bool pick(const std::string& option, const std::optional<std::string>& text,
+          const std::vector<std::pair<std::string, E>>& values, E& out) {
+    if (!text) return true;
+    for (const auto& [name, value] : values)
+        if (upper(name) == upper(*text)) {
+            out = value;
+            return true;
+        }
+    std::string choices;
+    for (const auto& [name, value] : values) choices += (choices.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "tiltrally: %s: no such choice '%s' (one of: %s)\n", option.c_str(), text->c_str(),
+                 choices.c_str());
+    return false;
+}
+
+}  // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     CLI::App app{std::string(game::kGameName) + " " + game::versionString() +
@@ -18,10 +63,47 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         ->needs(frames);
     app.add_flag("--dev", out.dev, "Developer overlays and shortcuts");
     app.add_flag("--log", out.log, "Write the log to standard error even in a release build");
+
+    std::optional<std::string> race, track, direction, difficulty, car, paint;
+    std::optional<int> laps;
+    auto* raceOption = app.add_option("--race", race, "Start a race at once instead of the menu: versus | tournament");
+    app.add_option("--track", track, "Quick race: the track (Hills, Desert, Port, BrisasCircuit, PellusCircuit...)")
+        ->needs(raceOption);
+    app.add_option("--direction", direction, "Quick race: normal | reversed")->needs(raceOption);
+    app.add_option("--laps", laps, "Quick race: number of laps (1 or more)")->needs(raceOption);
+    app.add_option("--difficulty", difficulty, "Quick race: the opponents' level (EASY, MEDIUM, HARD, EXTREME, IMPOSSIBLE)")
+        ->needs(raceOption);
+    app.add_option("--car", car, "Quick race: the player's car (CompactRallyCar, DesertBuggy...)")->needs(raceOption);
+    app.add_option("--paint", paint, "Quick race: the player's paint (RED, BLUE, SILVER...)")->needs(raceOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    if (!race) return std::nullopt;
+
+    QuickRaceOptions quick;
+    constexpr int kBadValue = 2;
+    const bool ok =
+        pick("--race", race, namedValues<GameMode>(2), quick.gameMode) &&
+        pick("--track", track, namedValues<AvailableMaps>(static_cast<int>(AvailableMaps::NOT_SELECTED) + 1,
+                                                          AvailableMaps::NOT_SELECTED),
+             quick.track) &&
+        pick("--direction", direction, namedValues<RaceDirection>(2), quick.direction) &&
+        pick("--difficulty", difficulty, namedValues<AvailableKis>(static_cast<int>(AvailableKis::NOT_SELECTED) + 1,
+                                                                   AvailableKis::NOT_SELECTED),
+             quick.difficulty) &&
+        pick("--car", car, namedValues<AvailableVehicles>(static_cast<int>(AvailableVehicles::LevitatingCar) + 1),
+             quick.car) &&
+        pick("--paint", paint, namedValues<AvailabeMaterials>(kAvailabeMaterialsCount), quick.paint);
+    if (!ok) return kBadValue;
+    if (laps) {
+        if (*laps < 1) {
+            std::fprintf(stderr, "tiltrally: --laps: %d is not a number of laps (1 or more)\n", *laps);
+            return kBadValue;
+        }
+        quick.laps = *laps;
+    }
+    out.quickRace = quick;
     return std::nullopt;
 }

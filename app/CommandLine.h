@@ -5,6 +5,24 @@
 #include <optional>
 #include <string>
 
+#include "core/AvailableMaps.h"
+#include "core/GameMode.h"
+#include "core/RaceDirection.h"
+#include "opponents/AvailableKis.h"
+#include "vehicles/AvailabeMaterials.h"
+#include "vehicles/AvailableVehicles.h"
+
+// A race started straight from the command line, with what the menu would otherwise choose.
+struct QuickRaceOptions {
+    GameMode gameMode = GameMode::VERSUS;
+    AvailableMaps track = AvailableMaps::Hills;
+    RaceDirection direction = RaceDirection::NORMAL;
+    int laps = 3;
+    AvailableKis difficulty = AvailableKis::EASY;
+    AvailableVehicles car = AvailableVehicles::CompactRallyCar;
+    AvailabeMaterials paint = AvailabeMaterials::RED;
+};
+
 struct CommandLine {
     bool headless = false;
     bool fullscreen = false;
@@ -15,6 +33,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;
     uint64_t seed = 1;
     int frames = -1;  // -1: until the game quits
+    std::optional<QuickRaceOptions> quickRace;  // set by --race
 };
 
 // Parses argv; returns the exit code to end with when parsing already decided (--help, errors).

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "QuickRace.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
+        if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();

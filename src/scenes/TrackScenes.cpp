@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "scenes/TrackEnvironment.h"
+#include "vehicles/CameraRig.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info) {
     if (engine::SceneObject* ride = track.findChild("CameraRideCheckpoints"); ride && ride->childCount() > 0)
         cameraPosition = ride->child(ride->childCount() - 1)->transform().position();
     camera.transform().setPosition(cameraPosition);
+    CameraRig::Build(camera);
 
     if (info.tutorial) {
         scene.createObject("TutorialController");

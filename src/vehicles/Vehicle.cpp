@@ -50,7 +50,9 @@ void Vehicle::SetupBasics() {
         VehicleAssets::LoadParamsWheelPositions(VehicleAssets::AssetPath(internalName, "ParamsWheelPositions"),
                                                 "VehicleBaseControl: ParamsWheelPositions does not exist");
     cameraOffset = {specsModified.cameraOffsetHorizontal, specsModified.cameraOffsetVertical};
+    LoadSmokeMaterials();
     SetupColliders();
+    SetupParticleSourcePositions();
     Initialise();
     rigidbody->setMass(specsModified.mass);
     rigidbody->resetInertiaTensor();
@@ -117,15 +119,6 @@ void Vehicle::RunUpdate() {
     FetchInput();
     ApplyTransformFromRigidbody();
     ApplyWheelTransforms();
-}
-
-void Vehicle::ApplyTransformFromRigidbody() {
-    if (!rigidbody || !visibleVehicle) return;
-    visibleVehicle->transform().setPositionAndRotation(rigidbody->position(), rigidbody->rotation());
-}
-
-void Vehicle::ApplyWheelTransforms() {
-    // The visible wheels' spin and steering belong to the per-frame visuals of the racing control.
 }
 
 glm::vec3 Vehicle::GetLocal_Velocity() const {

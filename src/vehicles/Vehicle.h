@@ -3,6 +3,7 @@
 #pragma once
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@
 namespace engine {
 class BoxCollider;
 class CapsuleCollider;
+class ParticleEmitter;
 class RigidBody;
 class SceneObject;
+struct Material;
 }  // namespace engine
 class RaceParticipant;
 namespace Map {
@@ -64,7 +67,7 @@ public:
     engine::SceneObject* lightsRear = nullptr;
     engine::SceneObject* actualPropellor = nullptr;
     engine::SceneObject* propellorContainer = nullptr;
-    // Emitters and smoke materials are found by name in the visible body (see the visuals).
+    // Emitter objects; their ParticleEmitter components are the particle systems.
     engine::SceneObject* smokeDrift_L = nullptr;
     engine::SceneObject* smokeDrift_R = nullptr;
     engine::SceneObject* smokeGrass_FL = nullptr;
@@ -74,6 +77,15 @@ public:
     engine::SceneObject* boostOutlet_L = nullptr;
     engine::SceneObject* boostOutlet_R = nullptr;
     engine::SceneObject* smokeExplosion = nullptr;
+    std::shared_ptr<engine::Material> selectedGrassSmokeMaterial;
+    engine::ParticleEmitter* renderer_smokeGrass_FL = nullptr;
+    engine::ParticleEmitter* renderer_smokeGrass_FR = nullptr;
+    engine::ParticleEmitter* renderer_smokeGrass_RL = nullptr;
+    engine::ParticleEmitter* renderer_smokeGrass_RR = nullptr;
+    std::shared_ptr<engine::Material> materialSmokeDrift;
+    std::shared_ptr<engine::Material> materialSmokeOffroadAsphalt;
+    std::shared_ptr<engine::Material> materialSmokeOffroadGrass;
+    std::shared_ptr<engine::Material> materialSmokeOffroadSand;
     glm::vec2 cameraOffset{std::numeric_limits<float>::infinity()};
     float wheelAngle = 0.0f;  // degrees
 
@@ -99,7 +111,11 @@ public:
     Specification AssignRandomizedKISpecs(const Specification& substitute);
     static Specification ApplyMapAiPowerOverride(const Specification& source, const Map::Specification& track);
     void SetupColliders();
+    // Places the emitters at the wheels and the exhaust from the collider and wheel assets.
+    void SetupParticleSourcePositions();
+    // The visible body follows the physics body once per frame, a little ahead along its motion.
     void ApplyTransformFromRigidbody();
+    // Places, steers and spins the wheels (or turns the propeller).
     void ApplyWheelTransforms();
 
     glm::vec3 GetLocal_Velocity() const;
@@ -125,7 +141,11 @@ public:
     // Unlinks the car from its participant, which would otherwise keep a dangling pointer.
     void onDestroy() override;
     glm::vec2 GetCameraOffset() const { return cameraOffset; }
-    float GetWheelAngle() const { return wheelAngle; }
+    // Eases the visible steering angle (degrees) one frame toward the input, counter-steering
+    // while drifting, and returns it.
+    float GetWheelAngle();
+    // True for the two models that hover instead of rolling on wheels.
+    bool IsFlyingModel() const;
 
     void SetSpecifications(const std::string& assetPath);
     void AssignOriginalSpecification(const Specification& newSpecs) { specsOriginal = newSpecs; }
@@ -140,6 +160,8 @@ public:
     void SetPropellor(engine::SceneObject* container, engine::SceneObject* propellor);
 
 protected:
+    // The smoke materials and the renderers of the four off-road emitters (set-up step 5).
+    void LoadSmokeMaterials();
     // Loads the tuning and geometry of internalName and shapes the body (step 3 of the set-up).
     virtual void SetupBasics();
     // The hook where the opponent control swaps in its difficulty tuning; plain cars keep theirs.

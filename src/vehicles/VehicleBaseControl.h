@@ -2,7 +2,10 @@
 // plus respawning and water. Concrete controls only say where the input comes from.
 #pragma once
 
+#include "engine/core/ObjectRef.h"
 #include "vehicles/Vehicle.h"
+
+class MainCameraControl;
 
 class VehicleBaseControl : public Vehicle {
 public:
@@ -20,7 +23,15 @@ public:
     float steeringSpeedFallofFactor = 1.04f;
     float steeeringTorqueMultiplier = 1.17f;
 
+    // Squared distances to the race camera (m^2) below which the details show.
+    static constexpr float kParticlesSqrDistance = 800.0f;
+    static constexpr float kFullDetailSqrDistance = 600.0f;
+    static constexpr float kPropellorSqrDistance = 3000.0f;
+    static constexpr float kBrakeLightsSqrDistance = 600.0f;
+
     void RunStart() override;
+    // Input, body follow and wheels, then lean and levitation, then the distance-dependent effects.
+    void RunUpdate() override;
     // Once per physics step: the limits on their cadence, then the driving model.
     void RunFixedUpdate() override;
     // Refreshes the blackboard, probes the ground, upkeeps the boost and runs the mode's handlers.
@@ -41,6 +52,20 @@ public:
     void Respawn(const glm::vec3& position, const glm::quat& rotation);
     void EnableWaterPhysics(float waterLevel);
     void DisableWaterPhysics();
+
+    // The per-frame visuals; nothing here feeds back into the physics.
+    void ApplyCurrentLeanAnglesAndLevitation();
+    void ApplyVisualEffects();
+    // Forward lean spring (degrees of pitch before the clamp); 0 for a model without lean inertia.
+    float CalcAngleFromAcceleration();
+    // Side lean spring (degrees of roll before the clamp); 0 for a model without lean inertia.
+    float CalcAngleFromTurning();
+    void SetDriftSmoke(float sqrDistanceToCamera, float renderThresholdSqrDistanceToCamera);
+    void SetGrassSmoke(float sqrDistanceToCamera, float renderThresholdSqrDistanceToCamera);
+    void SetBoostParticles(float sqrDistanceToCamera, float renderThresholdSqrDistanceToCamera);
+    void SwitchVehicleDetailLevel(float sqrDistanceToCamera, float renderThresholdSqrDistanceToCamera,
+                                  float propellor_RenderThresholdSqrDistanceToCamera);
+    void SetBrakeLights(float sqrDistanceToCamera, float renderThresholdSqrDistanceToCamera);
 
 protected:
     // The handlers of the driving modes; each applies one force and one torque.
@@ -66,5 +91,9 @@ protected:
     void ApplyRacingInertia();
 
 private:
+    // The race camera when the car races in a built race scene (participant, race, race
+    // controller, scene builder and camera all there), else null; remembered while it lives.
+    MainCameraControl* FindRaceCamera();
+    engine::ComponentRef<MainCameraControl> raceCamera_;
     bool reportedNonFiniteForce_ = false;
 };

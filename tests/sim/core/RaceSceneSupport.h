@@ -92,14 +92,17 @@ protected:
     }
     ~RaceSceneFixture() override { engine::SceneRegistry::remove(MapController::kRaceUiScene); }
 
-    // Loads a track scene and puts the fakes on its race controller and camera objects.
+    // Loads a track scene and puts the fakes in place of its race controller and race camera.
     void loadTrack(const std::string& scene) {
         engine().scenes().load(scene);
         // The scene's own race controller gives way to the fake, which the tests steer.
         engine::SceneObject* holder = engine().find("RaceController");
         if (auto* real = holder->getComponent<IRaceController>()) real->destroy();
         controller_ = &holder->addComponent<FakeRaceController>();
-        camera_ = &engine().find("MainCamera")->addComponent<FakeCamera>();
+        // Likewise the scene's race camera, so the tests read what the builder set.
+        engine::SceneObject* rig = engine().find("MainCamera");
+        if (auto* real = rig->getComponent<IRaceCamera>()) real->destroy();
+        camera_ = &rig->addComponent<FakeCamera>();
         map_ = engine().find("MapController")->getComponent<MapController>();
     }
 

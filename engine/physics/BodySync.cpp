@@ -153,9 +153,9 @@ void WorldState::readBodyTransform(BodyRecord& b) {
     const Pose now = transformPose(b.body->object());
     if (b.body->isKinematic()) {
         if (b.hasMoveTarget) {
-            // A swept move: Bullet derives the velocity that pushes dynamic bodies out of the way.
-            b.rb->setWorldTransform(toBt(compose(b.moveTarget, b.frame)));
-            dynamics->updateSingleAabb(b.rb.get());
+            // A swept move: Bullet derives the velocity that pushes dynamic bodies out of the way;
+            // the substeps place it on its way (placeKinematicTargets).
+            b.moveStart = b.rb->getWorldTransform();
             return;
         }
         if (b.hasReadBack && now == b.readBack) return;
@@ -172,43 +172,82 @@ void WorldState::readBodyTransform(BodyRecord& b) {
     b.hasReadBack = true;
 }
 
-void WorldState::integrate(float dt) {
+void WorldState::integrate(float dt, int substep, int substeps) {
     const glm::vec3 gravity = world.gravity();
+    const float h = dt / static_cast<float>(substeps);
     for (auto& record : bodies) {
         BodyRecord& b = *record;
         RigidBody& body = *b.body;
-        RigidBody::Pending p = body.pending_;
-        body.pending_ = {};
+        const bool first = substep == 0;
+        RigidBody::Pending p;
+        if (first) {
+            p = body.pending_;
+            body.pending_ = {};
+            b.stepDriven = false;
+        }
         if (!b.rb || !b.inBullet) continue;
-        b.velocityBeforeSolve = toGlm(b.rb->getLinearVelocity());
+        if (first) b.velocityBeforeSolve = toGlm(b.rb->getLinearVelocity());
         if (body.isKinematic()) continue;
-        if (!b.rb->isActive()) {
-            if (!p.any) continue;  // asleep and left alone
-            b.rb->activate(true);
+        if (first) {
+            if (!b.rb->isActive()) {
+                if (!p.any) continue;  // asleep and left alone
+                b.rb->activate(true);
+            }
+            const float invMass = 1.0f / body.mass_;
+            b.stepAcceleration = p.force * invMass + p.acceleration;
+            b.stepTorque = p.torque;
+            b.stepAngularAcceleration = p.angularAcceleration;
+            b.stepDriven = true;
+        } else if (!b.stepDriven || !b.rb->isActive()) {
+            continue;
         }
         const float invMass = 1.0f / body.mass_;
         glm::vec3 v = toGlm(b.rb->getLinearVelocity());
         glm::vec3 w = toGlm(b.rb->getAngularVelocity());
-        if (body.useGravity_) v += gravity * dt;
-        v += p.force * (invMass * dt) + p.acceleration * dt + p.impulse * invMass + p.velocityChange;
+        if (body.useGravity_) v += gravity * h;
+        v += b.stepAcceleration * h;
+        if (first) v += p.impulse * invMass + p.velocityChange;
 
         // Inverse inertia in world axes: R diag(1 / I) R^T, R the principal frame's rotation.
         const glm::quat r = toGlm(b.rb->getWorldTransform().getRotation());
-        const glm::vec3 angularMomentum = p.torque * dt + p.angularImpulse;
+        glm::vec3 angularMomentum = b.stepTorque * h;
+        if (first) angularMomentum += p.angularImpulse;
         glm::vec3 local = glm::inverse(r) * angularMomentum;
         const glm::vec3& inertia = body.inertia_;
         local = glm::vec3(inertia.x > 0 ? local.x / inertia.x : 0.0f, inertia.y > 0 ? local.y / inertia.y : 0.0f,
                           inertia.z > 0 ? local.z / inertia.z : 0.0f);
-        w += r * local + p.angularAcceleration * dt + p.angularVelocityChange;
+        w += r * local + b.stepAngularAcceleration * h;
+        if (first) w += p.angularVelocityChange;
 
-        v *= std::max(0.0f, 1.0f - body.drag_ * dt);
-        w *= std::max(0.0f, 1.0f - body.angularDrag_ * dt);
+        // The step's drag factor, shared out so the substeps together give exactly it.
+        const float linearKeep = std::max(0.0f, 1.0f - body.drag_ * dt);
+        const float angularKeep = std::max(0.0f, 1.0f - body.angularDrag_ * dt);
+        const float share = 1.0f / static_cast<float>(substeps);
+        v *= substeps == 1 ? linearKeep : std::pow(linearKeep, share);
+        w *= substeps == 1 ? angularKeep : std::pow(angularKeep, share);
         const float speed = glm::length(w);
         if (speed > body.maxAngularSpeed_) w *= body.maxAngularSpeed_ / speed;
 
         b.rb->setLinearVelocity(toBt(v));
         b.rb->setAngularVelocity(toBt(w));
-        b.velocityBeforeSolve = v;
+        if (first) b.velocityBeforeSolve = v;
+    }
+}
+
+void WorldState::placeKinematicTargets(int substep, int substeps) {
+    for (auto& record : bodies) {
+        BodyRecord& b = *record;
+        if (!b.rb || !b.inBullet || !b.body->isKinematic() || !b.hasMoveTarget) continue;
+        // A swept move goes its way in even parts, so Bullet pushes bodies aside at its true speed.
+        const btTransform target = toBt(compose(b.moveTarget, b.frame));
+        btTransform t = target;
+        if (substep + 1 < substeps) {
+            const btScalar f = static_cast<btScalar>(substep + 1) / static_cast<btScalar>(substeps);
+            t.setOrigin(b.moveStart.getOrigin().lerp(target.getOrigin(), f));
+            t.setRotation(b.moveStart.getRotation().slerp(target.getRotation(), f));
+        }
+        b.rb->setWorldTransform(t);
+        dynamics->updateSingleAabb(b.rb.get());
     }
 }
 

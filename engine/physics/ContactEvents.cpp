@@ -30,6 +30,7 @@ struct RawPoint {
 struct Touch {
     PairState pair;
     std::vector<RawPoint> points;  // oriented so that A is pair.a
+    btVector3 earlierImpulseOnA{0, 0, 0};  // from the step's substeps before the last
 };
 
 // A new contact reports how the two met, so the velocities from before the solver stopped them;
@@ -57,6 +58,7 @@ Collision makeCollision(const Collider& self, Collider& other, const Touch* touc
     collision.rigidBody = other.attachedRigidBody();
     collision.relativeVelocity = bodyVelocity(other, touch != nullptr) - bodyVelocity(self, touch != nullptr);
     if (!touch) return collision;
+    collision.impulse = toGlm(selfIsA ? touch->earlierImpulseOnA : -touch->earlierImpulseOnA);
     for (const RawPoint& p : touch->points) {
         ContactPoint cp;
         cp.thisCollider = const_cast<Collider*>(&self);
@@ -118,19 +120,22 @@ void deliverPair(Engine& engine, bool begin, const PairState& pair, const Touch*
 
 }  // namespace
 
-void WorldState::collectAndDispatchEvents() {
-    std::map<PairKey, Touch> now;
-    const float offset = world.contactOffset();
-    const int manifolds = dispatcher->getNumManifolds();
+namespace {
+
+// The touching collider pairs in Bullet's manifolds now, with their contact points.
+std::map<WorldState::PairKey, Touch> gatherTouches(const WorldState& s) {
+    std::map<WorldState::PairKey, Touch> now;
+    const float offset = s.world.contactOffset();
+    const int manifolds = s.dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = s.dispatcher->getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > offset) continue;
-            Collider* c0 = colliderAt(o0, pt.m_index0);
-            Collider* c1 = colliderAt(o1, pt.m_index1);
+            Collider* c0 = s.colliderAt(o0, pt.m_index0);
+            Collider* c1 = s.colliderAt(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const bool swap = c1->serial() < c0->serial();
             Collider* a = swap ? c1 : c0;
@@ -158,6 +163,26 @@ void WorldState::collectAndDispatchEvents() {
         }
     }
 
+    return now;
+}
+
+}  // namespace
+
+void WorldState::accumulateImpulses() {
+    for (const auto& [key, touch] : gatherTouches(*this)) {
+        if (touch.pair.trigger) continue;
+        btVector3& sum = earlierImpulses.try_emplace(key, btVector3(0, 0, 0)).first->second;
+        for (const RawPoint& p : touch.points) sum += p.impulseOnA;
+    }
+}
+
+void WorldState::collectAndDispatchEvents() {
+    std::map<PairKey, Touch> now = gatherTouches(*this);
+    for (auto& [key, touch] : now) {
+        const auto earlier = earlierImpulses.find(key);
+        if (earlier != earlierImpulses.end()) touch.earlierImpulseOnA = earlier->second;
+    }
+    earlierImpulses.clear();
     std::vector<PairState> ended;
     std::vector<PairKey> begun;
     for (const auto& [key, pair] : touching)

@@ -174,8 +174,17 @@ void PhysicsWorld::step(float dt) {
     if (!(dt > 0.0f)) return;
     auto& s = *state_;
     s.sync(true);
-    s.integrate(dt);
-    s.dynamics->stepSimulation(dt, 0);
+    // Substeps, each integrating the step's forces over its share: a car pressed down at 40 g meets
+    // the road twice a step, so the contacts catch it before it sinks in (once a step, a long capsule
+    // touches at one end only and rocks into the road). Events still come once a step, from the last
+    // substep's contacts with the impulses of all of them.
+    const float h = dt / static_cast<float>(kSubsteps);
+    for (int i = 0; i < kSubsteps; ++i) {
+        s.integrate(dt, i, kSubsteps);
+        s.placeKinematicTargets(i, kSubsteps);
+        s.dynamics->stepSimulation(h, 0);
+        if (i + 1 < kSubsteps) s.accumulateImpulses();
+    }
     s.writeBack();
     s.collectAndDispatchEvents();
 }

@@ -35,6 +35,8 @@ struct WorldState;
 class PhysicsWorld : public EngineSystem {
 public:
     static constexpr glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};  // m/s^2
+    // Contact solves per step; forces, gravity and drag are integrated in each of them.
+    static constexpr int kSubsteps = 2;
 
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;

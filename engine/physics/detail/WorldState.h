@@ -92,6 +92,12 @@ struct BodyRecord {
     bool hasMoveTarget = false;
     Pose moveTarget;
     glm::vec3 velocityBeforeSolve{0.0f};  // this step's velocity before contacts acted (m/s)
+    // This step's steady pushes, spread evenly over its substeps; gravity is added apart.
+    glm::vec3 stepAcceleration{0.0f};         // m/s^2
+    glm::vec3 stepTorque{0.0f};               // N m
+    glm::vec3 stepAngularAcceleration{0.0f};  // rad/s^2
+    bool stepDriven = false;                  // awake and integrated this step
+    btTransform moveStart;                    // a kinematic swept move starts here (Bullet frame)
 
     Pose pivot() const;
     static BodyRecord* of(const RigidBody& body);
@@ -126,6 +132,7 @@ struct WorldState {
 
     using PairKey = std::pair<uint64_t, uint64_t>;  // collider serials, lower first
     std::map<PairKey, PairState> touching;
+    std::map<PairKey, btVector3> earlierImpulses;  // on the pair's first collider, this step's earlier substeps
 
     BodyRecord* find(const RigidBody& body) const;
     ColliderRecord* find(const Collider& collider) const;
@@ -142,10 +149,13 @@ struct WorldState {
     void detachFromBody(ColliderRecord& record);
     void refreshFilterInfo();
     void readBodyTransform(BodyRecord& body);
-    void integrate(float dt);
+    // One substep of `substeps` in a step of dt seconds: the first takes the pending forces.
+    void integrate(float dt, int substep, int substeps);
+    void placeKinematicTargets(int substep, int substeps);
     void writeBack();
 
     // ContactEvents.cpp
+    void accumulateImpulses();  // after every substep but the last
     void collectAndDispatchEvents();
     void endPairsOf(Collider& collider);
     Collider* colliderAt(const btCollisionObject* object, int childIndex) const;

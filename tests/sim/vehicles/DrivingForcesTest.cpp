@@ -3,6 +3,7 @@
 // the weak steering of a car whose front wheels are in the air.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "sim/vehicles/DrivingSupport.h"
@@ -145,6 +146,7 @@ TEST_F(DrivingForces, OnlyALandingAfterMoreThan300MsInTheAirWithSideSpeedSlides)
             fullThrottle(car);
             car.rigidbody->setVelocity({0.0f, 0.0f, 15.0f});
             bool turned = false, slid = false;
+            int64_t airborne_ms = 0;  // the longest flight: a short hop after the landing is no flight
             runWhile(3.0, [&] {
                 // In the air the car's heading turns 40 degrees off the way it travels.
                 if (!turned && !car.physicsState.wheelContacts.completeContact) {
@@ -152,11 +154,12 @@ TEST_F(DrivingForces, OnlyALandingAfterMoreThan300MsInTheAirWithSideSpeedSlides)
                     turned = true;
                 }
                 slid = slid || car.physicsState.slidingAfterLanding;
+                const auto& s = car.physicsState;
+                if (s.timeOfLosingWheelGroundContact >= 0 && s.timeOfRegainingWheelGroundContact > s.timeOfLosingWheelGroundContact)
+                    airborne_ms = std::max(airborne_ms, s.timeOfRegainingWheelGroundContact - s.timeOfLosingWheelGroundContact);
                 return true;
             });
             ASSERT_TRUE(turned);
-            const int64_t airborne_ms =
-                car.physicsState.timeOfRegainingWheelGroundContact - car.physicsState.timeOfLosingWheelGroundContact;
             EXPECT_EQ(airborne_ms > 300, c.slides) << airborne_ms << " ms in the air";
             EXPECT_EQ(slid, c.slides);
             removeCar(car);

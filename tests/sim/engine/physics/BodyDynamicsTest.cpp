@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "support/PhysicsFixture.h"
 
 namespace {
@@ -35,9 +36,11 @@ TEST_F(BodyDynamicsTest, FallingBoxComesToRestOnTheGround) {
 TEST_F(BodyDynamicsTest, FreeFallFollowsTheWorldGravity) {
     auto& body = box("Stone", {0.0f, 100.0f, 0.0f});
     body.setAngularDrag(0.0f);
-    steps(50);  // 1 s: v = g t; semi-implicit Euler drops g dt^2 n(n+1)/2
+    steps(50);  // 1 s: v = g t; semi-implicit Euler over n substeps of h drops g h^2 n(n+1)/2
+    const float n = 50.0f * engine::PhysicsWorld::kSubsteps;
+    const float h = 0.02f / engine::PhysicsWorld::kSubsteps;
     EXPECT_NEAR(body.velocity().y, -9.81f, 1e-3f);
-    EXPECT_NEAR(body.position().y, 100.0f - 9.81f * 0.02f * 0.02f * 50.0f * 51.0f * 0.5f, 1e-3f);
+    EXPECT_NEAR(body.position().y, 100.0f - 9.81f * h * h * n * (n + 1.0f) * 0.5f, 1e-3f);
     EXPECT_FLOAT_EQ(engine::Physics::gravity().y, -9.81f);
 }
 

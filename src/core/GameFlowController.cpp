@@ -38,6 +38,8 @@ void GameFlowController::onStart() { gameFlowState = GameFlowState::MENU_FIRST_G
 void GameFlowController::LoadNextMainScene(const std::string& sceneName, GameFlowState state) {
     if (Connectivity::BluetoothConnector::alreadyInstatiated)
         Connectivity::BluetoothConnector::Instance().unregisterAllMessageListenerAndEmptyMessageStorage();
+    // The results wait reads the race of the scene that is about to go.
+    stopTask(waitOnEnemiesToFinishGameTask);
     gameFlowState = state;
     engine().scenes().loadAsync(sceneName, engine::LoadSceneMode::Single);
 }

@@ -82,6 +82,8 @@ void GameFlowController::BuildParticipants() {
         for (const auto& info : VehicleDatabase::GetAllVehicleInformations())
             if (info.availableForUser) cars.push_back(info.vehicleEnumRespresentation);
         MenuPiplineUtils::Shuffle(cars);
+        // Entry 0 of the shuffled cars is never used, so five opponents need six cars to draw from.
+        if (cars.size() < 6) throw std::runtime_error("the car table offers too few cars for five opponents");
         for (int i = 1; i <= 5; ++i)
             gameParticipants.emplace_back(i, names[static_cast<size_t>(i)], RaceParticipantPurpose::ENEMY_SINGLE_KI,
                                           cars[static_cast<size_t>(i)], VehicleMaterialDatabase::GetRandomMaterial(),

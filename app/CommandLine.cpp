@@ -63,6 +63,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         ->needs(frames);
     app.add_flag("--dev", out.dev, "Developer overlays and shortcuts");
     app.add_flag("--log", out.log, "Write the log to standard error even in a release build");
+    app.add_flag("--autopilot", out.autopilot,
+                 "A line-following script holds the throttle and tilts the phone for the player (demo races)");
 
     std::optional<std::string> race, track, direction, difficulty, car, paint;
     std::optional<int> laps;

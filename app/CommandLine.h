@@ -28,6 +28,7 @@ struct CommandLine {
     bool fullscreen = false;
     bool dev = false;
     bool log = false;
+    bool autopilot = false;  // a line-following script plays the player's phone
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;
     std::optional<std::string> screenshot;

@@ -9,6 +9,8 @@
 
 #include "CommandLine.h"
 #include "QuickRace.h"
+#include "core/RaceScenePlaceholders.h"
+#include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -71,6 +73,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tiltrally: no display found, running headless\n");
         options.headless = true;
     }
+    // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
+    // line follower at the wheel, ending with the printed results.
+    const bool demo = options.headless && !options.quickRace && options.frames < 0;
+    if (demo) {
+        QuickRaceOptions race;
+        race.laps = 1;
+        options.quickRace = race;
+        options.autopilot = true;
+        std::printf("tiltrally: headless demo race (see --help for a race of your own)\n");
+    }
 
     try {
         if (options.dataDir) engine::storage::DataFolder::setOverride(*options.dataDir);
@@ -99,7 +111,9 @@ int main(int argc, char** argv) {
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
+        if (options.autopilot) platform.input->setSource(std::make_unique<LineFollowingPhone>());
         if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
+        constexpr int kDemoFrameLimit = 50 * 60 * 5;  // five minutes of game time at most
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -116,6 +130,11 @@ int main(int argc, char** argv) {
                 engine.runFrame(dt);
             }
             ++frame;
+            if (demo) {
+                // Over once the player's line of the results is out (or the time is up).
+                const auto* results = engine.findComponent<ResultsTablePrinter>();
+                if ((results && results->printedRows() > 0) || frame >= kDemoFrameLimit) engine.requestQuit();
+            }
         }
         if (options.screenshot) {
             auto picture = platform.renderer->takeCapture();

@@ -73,7 +73,9 @@ void Engine::runFrame(double unscaledDeltaSeconds) {
     time_.unscaledDeltaTime = static_cast<float>(dt);
     time_.frameDeltaTime = static_cast<float>(dt * time_.timeScale);
     time_.unscaledTime += dt;
+    const double activeBefore = time_.activeTime;
     if (time_.timeScale > 0.0f) time_.activeTime += dt;
+    const double activeAfter = time_.activeTime;
     time_.time += dt * time_.timeScale;
 
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->onFrameBegin(*this);
@@ -82,11 +84,17 @@ void Engine::runFrame(double unscaledDeltaSeconds) {
     const double step = Time::kFixedStepSeconds;
     accumulator_ = std::min(accumulator_ + dt * time_.timeScale, step * options_.maxStepsPerFrame);
     // The epsilon keeps a frame of exactly one step from losing it to rounding.
+    int stepInFrame = 0;
     while (accumulator_ + 1e-9 >= step) {
         accumulator_ -= step;
+        // Each step of a frame sees the active clock where its slice of the frame ends, so stamps
+        // taken in consecutive steps differ by a step whatever the frame rate.
+        ++stepInFrame;
+        time_.activeTime = std::min(activeBefore + stepInFrame * step / time_.timeScale, activeAfter);
         runFixedStep();
         startPending();
     }
+    time_.activeTime = activeAfter;
     if (accumulator_ < 0.0) accumulator_ = 0.0;
 
     startPending();
@@ -332,6 +340,9 @@ void Engine::processDestroys() {
 
         auto objects = std::move(destroyObjects_);
         destroyObjects_.clear();
+        // Two passes: every dying object hears onDestroy while all of them still exist, so one
+        // may still read another that goes in the same frame (a car its race, a scene's objects
+        // each other); only then are they freed.
         for (ObjectRef ref : objects) {
             if (ref.slot >= slots_.size() || slots_[ref.slot].generation != ref.generation) continue;
             SceneObject* object = slots_[ref.slot].object;
@@ -346,8 +357,12 @@ void Engine::processDestroys() {
                     if (comp->created_) invoke(*comp, "onDestroy", [comp] { comp->onDestroy(); });
                     stopTasksOf(*comp);
                 }
-            // onDestroy may have freed it through a nested path; look it up again.
-            if (slots_[ref.slot].generation != ref.generation || !slots_[ref.slot].object) continue;
+        }
+        for (ObjectRef ref : objects) {
+            // A parent freed earlier in this pass took its children with it; look each up again.
+            if (ref.slot >= slots_.size() || slots_[ref.slot].generation != ref.generation) continue;
+            SceneObject* object = slots_[ref.slot].object;
+            if (!object) continue;
             std::unique_ptr<SceneObject> owned = object->detach();
             owned.reset();
         }

@@ -109,7 +109,13 @@ void SceneManager::completePending() {
             if (!unload(p.operation->sceneName))
                 Log::warning("unload of scene \"{}\" ignored: it is not loaded", p.operation->sceneName);
         } else {
-            p.operation->scene = &load(p.operation->sceneName, p.mode);
+            // A broken recipe or template ends this load, not the run: the operation is done without a scene.
+            try {
+                p.operation->scene = &load(p.operation->sceneName, p.mode);
+            } catch (const std::exception& e) {
+                Log::error("loading scene \"{}\" failed: {}", p.operation->sceneName, e.what());
+                if (engine_.options().rethrowExceptions) throw;
+            }
         }
         p.operation->done = true;
     }

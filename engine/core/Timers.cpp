@@ -1,6 +1,9 @@
 #include "engine/core/Timers.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -25,7 +28,14 @@ void Timers::fire(double now) {
     std::stable_sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
         return a.expiry != b.expiry ? a.expiry < b.expiry : a.id < b.id;
     });
-    for (auto& entry : due) entry.callback();
+    for (auto& entry : due) {
+        // One failing callback must not take the others (or the frame) with it.
+        try {
+            entry.callback();
+        } catch (const std::exception& e) {
+            Log::error("a timer's callback failed: {}", e.what());
+        }
+    }
 }
 
 }  // namespace engine

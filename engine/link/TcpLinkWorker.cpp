@@ -417,7 +417,13 @@ void TcpLinkWorker::handleLinked(PeerFrame type, std::span<const std::uint8_t> b
             const std::int64_t t2 = now();
             const std::int64_t t0 = readI64(body, 0);
             if (!sync_.running || t0 != sync_.outstandingT0) return;  // a late answer to a resent request
-            sync_.estimator.addSample(t0, readI64(body, 8), t2);
+            const std::int64_t t1 = readI64(body, 8);
+            // The peer's clock reading comes from the wire: an absurd one would overflow the offset sums.
+            if (t1 > t0 + kMaxPlausibleOffsetMs || t1 < t0 - kMaxPlausibleOffsetMs) {
+                log(LogLevel::Error, "clock reply with an implausible time dropped");
+                return;
+            }
+            sync_.estimator.addSample(t0, t1, t2);
             if (sync_.estimator.sampleCount() < settings_.syncExchanges) {
                 sendTimeRequest();
                 return;

@@ -3,6 +3,7 @@
 #include "core/DontDestroy.h"
 #include "core/GameLayers.h"
 #include "core/PauseMenuPlaceholder.h"
+#include "core/RaceScenePlaceholders.h"
 #include "core/TrackElementComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
@@ -29,6 +30,7 @@ void registerGameContent() {
     VehicleCage::registerVehicleCage();
     registerDontDestroyComponent();
     registerPauseMenuPlaceholder();
+    registerRaceScenePlaceholders();
 }
 
 }  // namespace game

@@ -38,6 +38,8 @@ void GameFlowController::onStart() { gameFlowState = GameFlowState::MENU_FIRST_G
 void GameFlowController::LoadNextMainScene(const std::string& sceneName, GameFlowState state) {
     if (Connectivity::BluetoothConnector::alreadyInstatiated)
         Connectivity::BluetoothConnector::Instance().unregisterAllMessageListenerAndEmptyMessageStorage();
+    // The results wait reads the race of the scene that is about to go.
+    stopTask(waitOnEnemiesToFinishGameTask);
     gameFlowState = state;
     engine().scenes().loadAsync(sceneName, engine::LoadSceneMode::Single);
 }
@@ -80,6 +82,8 @@ void GameFlowController::BuildParticipants() {
         for (const auto& info : VehicleDatabase::GetAllVehicleInformations())
             if (info.availableForUser) cars.push_back(info.vehicleEnumRespresentation);
         MenuPiplineUtils::Shuffle(cars);
+        // Entry 0 of the shuffled cars is never used, so five opponents need six cars to draw from.
+        if (cars.size() < 6) throw std::runtime_error("the car table offers too few cars for five opponents");
         for (int i = 1; i <= 5; ++i)
             gameParticipants.emplace_back(i, names[static_cast<size_t>(i)], RaceParticipantPurpose::ENEMY_SINGLE_KI,
                                           cars[static_cast<size_t>(i)], VehicleMaterialDatabase::GetRandomMaterial(),

@@ -22,6 +22,16 @@ class ResultsTableView;
 
 class GameFlowControllerUtils {
 public:
+    // Coins for a place on the podium of a race or a tournament at price P: first P (plus the
+    // bonus factor x P when the factor is above 0), second floor(P / 2), third floor(P / 4), else nothing.
+    struct Prize {
+        float prize = -1.0f;  // -1: no prize
+        float bonus = -1.0f;  // -1: no bonus
+        std::string extra;    // the place text shown under the prize
+        float coins = 0.0f;   // what the player's coins grow by
+    };
+    static Prize PrizeFor(int32_t rank, float price, float bonusFactor);
+
     // A lower rank is better; an equal rank is not a new best.
     template <typename Result>
     static bool IsNewPersonalBest(const Result& personalBest, int32_t currentRank) {
@@ -82,8 +92,8 @@ private:
     engine::Task ResultsWait(RaceControllerHooks* raceController);
     // Shows and stores the personal best of a single race, and returns the first-victory factor.
     float ShowAndStorePersonalBestSingleRace(ResultsTableView& table, const Race& race, const RaceParticipant& player);
-    void PayVersusPrize(const Race& race, const RaceParticipant& player, float factor, float& prize, float& bonus,
-                        std::string& extra);
+    // Adds the coins to the saved settings and saves them at once; a failed save is logged.
+    static void PayCoins(float coins);
     bool IsMultiplayer() const;
     bool IsClient() const;
     static ResultsTableView* FindResultsTable(engine::Engine& engine);

@@ -104,7 +104,11 @@ engine::Task GameFlowController::ResultsWait(RaceControllerHooks* raceController
         const std::pair<const Race*, int64_t> key{race, race->startTime};
         if (paidRace_ != key) {
             paidRace_ = key;
-            PayVersusPrize(*race, *player, factor, prize, bonus, extra);
+            const auto won = GameFlowControllerUtils::PrizeFor(RankAtFinish(*race, *player), currentMenuSettings.price, factor);
+            prize = won.prize;
+            bonus = won.bonus;
+            extra = won.extra;
+            PayCoins(won.coins);
         }
     }
     table->ShowPriceMoney(currentMenuSettings.gameMode == GameMode::VERSUS);
@@ -159,33 +163,34 @@ float GameFlowController::ShowAndStorePersonalBestSingleRace(ResultsTableView& t
     return factor;
 }
 
-void GameFlowController::PayVersusPrize(const Race& race, const RaceParticipant& player, float factor, float& prize,
-                                        float& bonus, std::string& extra) {
-    const float price = currentMenuSettings.price;
-    Settings& settings = User::Instance().settings;
-    switch (RankAtFinish(race, player)) {
+GameFlowControllerUtils::Prize GameFlowControllerUtils::PrizeFor(int32_t rank, float price, float bonusFactor) {
+    Prize p;
+    switch (rank) {
         case 1:
-            prize = price;
-            if (factor > 0.0f) {
-                bonus = factor * price;
-                settings.money += prize + bonus;
-            } else {
-                settings.money += prize;
-            }
+            p.prize = price;
+            if (bonusFactor > 0.0f) p.bonus = bonusFactor * price;
+            p.coins = p.prize + std::max(p.bonus, 0.0f);
             break;
         case 2:
-            prize = std::floor(price * 0.5f);
-            settings.money += prize;
-            extra = "\nfor 2nd place";
+            p.prize = std::floor(price * 0.5f);
+            p.extra = "\nfor 2nd place";
+            p.coins = p.prize;
             break;
         case 3:
-            prize = std::floor(price * 0.25f);
-            settings.money += prize;
-            extra = "\nfor 3rd place";
+            p.prize = std::floor(price * 0.25f);
+            p.extra = "\nfor 3rd place";
+            p.coins = p.prize;
             break;
-        default: return;
+        default: break;
     }
-    SavingSystem::Save(settings);
+    return p;
+}
+
+void GameFlowController::PayCoins(float coins) {
+    if (coins <= 0.0f) return;
+    Settings& settings = User::Instance().settings;
+    settings.money += coins;
+    if (!SavingSystem::Save(settings)) engine::Log::error("GameFlowController: the coins could not be saved");
 }
 
 void GameFlowController::OnRaceResultsContinue(RaceControllerHooks* raceController) {

@@ -49,31 +49,10 @@ void GameFlowController::CalculateAndShowPersonalBestTournamentSingleplayer(Resu
         table.ShowOldPersonalBestTournament(*best);
     statistics.AddRaceResultTournament(TournamentResultsInformation(tournamentStateHandler->GetNumberOfRaces(), rank, ki));
 
-    const float price = currentMenuSettings.price;
-    Settings& settings = User::Instance().settings;
-    float prize = -1.0f, bonus = -1.0f;
-    std::string extra;
-    switch (rank) {
-        case 1:
-            prize = price;
-            bonus = factor * price;
-            settings.money += bonus > 0.0f ? prize + bonus : prize;
-            break;
-        case 2:
-            prize = std::floor(price * 0.5f);
-            settings.money += prize;
-            extra = "\nfor 2nd place";
-            break;
-        case 3:
-            prize = std::floor(price * 0.25f);
-            settings.money += prize;
-            extra = "\nfor 3rd place";
-            break;
-        default: break;
-    }
-    if (rank >= 1 && rank <= 3) SavingSystem::Save(settings);
+    const auto won = GameFlowControllerUtils::PrizeFor(rank, currentMenuSettings.price, factor);
+    PayCoins(won.coins);
     table.ShowPriceMoney(true);
-    table.SetPriceMoney(prize, bonus, extra);
+    table.SetPriceMoney(won.prize, won.bonus, won.extra);
 }
 
 void GameFlowController::OnContinueTournamentResultsServer() {

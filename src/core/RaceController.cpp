@@ -28,6 +28,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "multiplayer/BluetoothConnectionHooks.h"
+#include "vehicles/Vehicle.h"
 
 RaceController::RaceController() {
     // A first message numbered 0 must count as newer than "nothing handed back yet".
@@ -273,6 +274,10 @@ void RaceController::ResetPlayerPositionToStart() {
 
 void RaceController::DestroyCurrentRace() {
     if (race_ && mapController != nullptr) mapController->DestroyRace(*race_);
+    // The cars go at the end of the frame, the race now: they must not keep pointing at its participants.
+    if (race_)
+        for (const auto& participant : race_->Participants())
+            if (auto* car = dynamic_cast<Vehicle*>(participant->vehicle)) car->raceParticipant = nullptr;
     race_.reset();
 }
 

@@ -218,8 +218,9 @@ void RaceController::Command_ExplodeRocketFollow_AsBTEnemy() {
         const std::string id = joinRocketID(message.rocketID_AssignedParticipant, message.rocketID_RocketInstance);
         latestRocketFollowingStatesBT.erase(id);
         auto* copy = dynamic_cast<FollowRocketHooks*>(race->GetRocket(id));
-        // A copy that already timed out here: this and the rest of the batch are stale.
-        if (copy == nullptr || !copy->IsEnemyCopy()) return;
+        // A copy that already timed out here: skip its message, but still explode the others of
+        // this fetch (they were taken from the store and would otherwise never explode).
+        if (copy == nullptr || !copy->IsEnemyCopy()) continue;
         if (message.killed) {
             RaceParticipant* victim = race->GetParticipantForID(message.aim_ID);
             RaceVehicle* car = victim != nullptr ? victim->vehicle : nullptr;

@@ -175,4 +175,5 @@ glm::quat Vehicle::GetRigidbodyRotation() const { return rigidbody ? rigidbody->
 
 void Vehicle::onDestroy() {
     if (raceParticipant && raceParticipant->vehicle == this) raceParticipant->vehicle = nullptr;
+    raceParticipant = nullptr;
 }

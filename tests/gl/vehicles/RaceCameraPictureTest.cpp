@@ -24,8 +24,9 @@ protected:
         physics_ = std::make_unique<engine::PhysicsWorld>(engine());
     }
     void TearDown() override {
-        engine_.reset();  // the scene's bodies go before their world
+        // The world leaves the engine first (its bodies stay behind inert), then the engine goes.
         physics_.reset();
+        engine_.reset();
         GlSceneFixture::TearDown();
     }
     std::unique_ptr<engine::PhysicsWorld> physics_;

@@ -1,5 +1,6 @@
 // The GL renderer's picture, checked by region on the reference scene under a software renderer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -178,7 +179,7 @@ TEST_F(GlSceneFixture, TextureOffsetScrollsTheTexture) {
 TEST_F(GlSceneFixture, ScreenshotIsAReadablePng) {
     engine::buildRenderTestScene(engine());
     const engine::Image image = render();
-    const auto file = std::filesystem::temp_directory_path() / "tiltrally_gl_screenshot.png";
+    const auto file = std::filesystem::temp_directory_path() / ("tiltrally_gl_screenshot_" + std::to_string(::getpid()) + ".png");
     image.writePng(file);
     const engine::Image back = engine::Image::readPng(file);
     std::filesystem::remove(file);

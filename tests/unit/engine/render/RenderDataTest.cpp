@@ -1,5 +1,6 @@
 // Render data: box faces, colour adjustment, fog curve, debug line ageing, frame pacing, PNG files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -120,7 +121,7 @@ TEST(Image, PngRoundTripAndErrors) {
     engine::Image image(3, 2, {10, 20, 30, 255});
     image.setPixel(2, 1, {200, 100, 50, 255});
     image.setPixel(9, 9, {1, 1, 1, 1});  // outside: ignored
-    const auto file = std::filesystem::temp_directory_path() / "tiltrally_image_test.png";
+    const auto file = std::filesystem::temp_directory_path() / ("tiltrally_image_test_" + std::to_string(::getpid()) + ".png");
     image.writePng(file);
     const auto back = engine::Image::readPng(file);
     std::filesystem::remove(file);

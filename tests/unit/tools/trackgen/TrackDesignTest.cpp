@@ -1,5 +1,6 @@
 // Design files: a broken design is refused with a message naming the member, never half-generated.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -98,7 +99,7 @@ TEST(TrackDesign, BrokenDesignsAreRefusedNamingTheMember) {
 
 TEST(TrackDesign, MissingOrCorruptFilesAreRefused) {
     EXPECT_THROW(trackgen::TrackDesign::load("no/such/design.json"), DesignError);
-    const auto file = std::filesystem::temp_directory_path() / "trackgen_corrupt_design.json";
+    const auto file = std::filesystem::temp_directory_path() / ("trackgen_corrupt_design_" + std::to_string(::getpid()) + ".json");
     {
         std::ofstream out(file);
         out << "{ \"scene\": \"X\", ";

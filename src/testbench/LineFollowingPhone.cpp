@@ -1,0 +1,51 @@
+#include "testbench/LineFollowingPhone.h"
+
+#include <algorithm>
+
+#include "core/BezierCurve.h"
+#include "core/BezierSpline.h"
+#include "core/Race.h"
+#include "core/RaceController.h"
+#include "core/RaceParticipant.h"
+#include "core/RaceVehicle.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputState.h"
+#include "engine/math/Angles.h"
+
+namespace {
+constexpr size_t kLookAheadPoints = 6;  // about 20 m on a line sampled ten times per segment
+constexpr float kTiltPerDegree = 1.0f / 90.0f;  // g per degree of heading error
+constexpr float kMaxTilt = 0.3f;  // g: the tilt curve saturates at |3 * ax| = 1.25
+}  // namespace
+
+void LineFollowingPhone::poll(engine::Engine& engine, engine::InputState& state) {
+    const glm::ivec2 screen = state.screenSize().x > 0 ? state.screenSize() : glm::ivec2(1280, 720);
+    state.setScreenSize(screen);
+    if (!fingerDown_) {
+        state.touchDown(0, {screen.x * 0.8f, screen.y * 0.5f});
+        fingerDown_ = true;
+    }
+    state.setAccelerationX(0.0f);
+    auto* controller = engine.findComponent<RaceController>();
+    Race* race = controller ? controller->GetCurrentRace() : nullptr;
+    RaceParticipant* player = race ? race->FindPlayer() : nullptr;
+    if (!player || !player->vehicle || race->bezierCurves.empty()) return;
+    const BezierCurve& line = *race->bezierCurves.begin()->second;
+    if (lineOf_ != &line) {
+        points_.clear();
+        for (const auto& spline : line.Splines())
+            for (int i = 0; i < 10; ++i) points_.push_back(BezierSpline::GetPointAtInterpolationValue(i / 10.0f, *spline));
+        lineOf_ = &line;
+    }
+    if (points_.empty()) return;
+    const glm::vec3 position = player->vehicle->GetRigidbodyPosition();
+    size_t nearest = 0;
+    for (size_t i = 1; i < points_.size(); ++i)
+        if (glm::distance(points_[i], position) < glm::distance(points_[nearest], position)) nearest = i;
+    const glm::vec3 target = points_[(nearest + kLookAheadPoints) % points_.size()];
+    const glm::vec3 forward = player->vehicle->GetRigidbodyRotation() * glm::vec3(0, 0, 1);
+    const float error_deg = engine::math::signedAngle(glm::vec3(forward.x, 0, forward.z),
+                                                      glm::vec3(target.x - position.x, 0, target.z - position.z),
+                                                      glm::vec3(0, 1, 0));
+    state.setAccelerationX(std::clamp(error_deg * kTiltPerDegree, -kMaxTilt, kMaxTilt));
+}

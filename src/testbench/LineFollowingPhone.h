@@ -1,0 +1,19 @@
+// A stand-in for the player's phone in demo and test races: a finger held on the right half of
+// the screen (throttle) and the phone tilted toward a point about 20 m ahead on the ideal line.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/InputSource.h"
+
+class LineFollowingPhone : public engine::InputSource {
+public:
+    void poll(engine::Engine& engine, engine::InputState& state) override;
+
+private:
+    bool fingerDown_ = false;
+    const void* lineOf_ = nullptr;  // the ideal line the points below were taken from
+    std::vector<glm::vec3> points_;
+};

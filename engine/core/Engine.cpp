@@ -160,6 +160,7 @@ void Engine::endBatch() {
 }
 
 void Engine::componentBecameLive(Component& c) {
+    componentsChanged();
     if (c.destroyed_ || !c.enabled_ || c.enabledCalled_ || !c.object().activeInHierarchy()) return;
     if (!c.created_) {
         if (batchDepth_ > 0) {
@@ -177,6 +178,7 @@ void Engine::componentBecameLive(Component& c) {
 }
 
 void Engine::componentWentDormant(Component& c) {
+    componentsChanged();
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
     invoke(c, "onDisable", [&c] { c.onDisable(); });
@@ -284,6 +286,7 @@ void Engine::unregisterObject(SceneObject& object) {
 }
 
 void Engine::registerComponent(Component& component) {
+    componentsChanged();
     component.serial_ = nextSerial_++;
     component.stepOrder_ = component.fixedStepOrder();
     component.engineIndex_ = components_.size();
@@ -291,6 +294,7 @@ void Engine::registerComponent(Component& component) {
 }
 
 void Engine::unregisterComponent(Component& component) {
+    componentsChanged();
     if (component.engineIndex_ < components_.size() && components_[component.engineIndex_] == &component) {
         components_[component.engineIndex_] = nullptr;
         ++nullComponents_;
@@ -299,6 +303,7 @@ void Engine::unregisterComponent(Component& component) {
 
 void Engine::queueDestroy(SceneObject& object) {
     if (object.destroyed_) return;
+    componentsChanged();
     // Mark the whole subtree at once, so look-ups stop finding it this very frame.
     std::vector<SceneObject*> stack{&object};
     while (!stack.empty()) {
@@ -313,6 +318,7 @@ void Engine::queueDestroy(SceneObject& object) {
 
 void Engine::queueDestroy(Component& component) {
     if (component.destroyed_) return;
+    componentsChanged();
     component.destroyed_ = true;
     // A ComponentRef no longer resolves a destroyed component, so keep the owner and serial.
     pendingComponentDestroys_.push_back({component.object().ref(), component.serial()});

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -79,19 +82,33 @@ public:
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
     template <typename T>
     T* findComponent() const {
-        for (auto* c : components_)
-            if (c && !c->isDestroyed() && c->isActiveAndEnabled())
-                if (auto* typed = dynamic_cast<T*>(c)) return typed;
-        return nullptr;
+        const auto& live = liveComponents<T>();
+        return live.empty() ? nullptr : live.front();
     }
     template <typename T>
     std::vector<T*> findComponents() const {
-        std::vector<T*> result;
-        for (auto* c : components_)
-            if (c && !c->isDestroyed() && c->isActiveAndEnabled())
-                if (auto* typed = dynamic_cast<T*>(c)) result.push_back(typed);
-        return result;
+        return liveComponents<T>();
     }
+    // The active and enabled components of one type, in creation order. Renderers, the agent
+    // runtime and the interface ask every frame or step; the list is rebuilt only after a component
+    // was added, switched or destroyed, so a steady race frame does no scan at all. The reference
+    // is valid until the next such change.
+    template <typename T>
+    const std::vector<T*>& liveComponents() const {
+        auto& slot = typeCaches_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<TypeCache<T>>();
+        auto& cache = static_cast<TypeCache<T>&>(*slot);
+        if (cache.version != componentsVersion_) {
+            cache.items.clear();
+            for (auto* c : components_)
+                if (c && !c->isDestroyed() && c->isActiveAndEnabled())
+                    if (auto* typed = dynamic_cast<T*>(c)) cache.items.push_back(typed);
+            cache.version = componentsVersion_;
+        }
+        return cache.items;
+    }
+    // Called whenever a component's liveness may have changed.
+    void componentsChanged() { ++componentsVersion_; }
 
     // While a batch is open (template instantiation, scene recipes), onCreate calls wait until
     // the whole tree exists, so components can find their siblings and children when created.
@@ -119,6 +136,15 @@ public:
     size_t objectCount() const { return liveObjects_; }
 
 private:
+    struct TypeCacheBase {
+        virtual ~TypeCacheBase() = default;
+        uint64_t version = 0;
+    };
+    template <typename T>
+    struct TypeCache : TypeCacheBase {
+        std::vector<T*> items;
+    };
+
     struct Slot {
         SceneObject* object = nullptr;
         uint32_t generation = 1;
@@ -162,6 +188,8 @@ private:
     std::vector<std::pair<ObjectRef, uint64_t>> pendingComponentDestroys_;
 
     std::vector<RunningTask> tasks_;
+    uint64_t componentsVersion_ = 1;
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeCacheBase>> typeCaches_;
     uint64_t nextTaskId_ = 1;
 };
 

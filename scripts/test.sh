@@ -44,5 +44,8 @@ bash scripts/build.sh build/asan Debug -DTILTRALLY_WERROR=$werror -DTILTRALLY_SA
 echo "== tests under sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd build/asan && ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@")
+(cd build/asan && ctest --output-on-failure --timeout 600 -j "$(nproc)" -LE gl "$@")
+# LeakSanitizer's tracer is not reliable beside the software renderer's worker threads (it can
+# crash at exit), so the gl tests keep AddressSanitizer and UBSan but not the leak check.
+(cd build/asan && ASAN_OPTIONS="detect_leaks=0:abort_on_error=0" ctest --output-on-failure --timeout 600 -j "$(nproc)" -L gl "$@")
 echo "== all tests passed"

@@ -71,7 +71,7 @@ DenseLayer readLayer(const Reader& r, const nlohmann::json& json, const std::str
     layer.activation = *parsed;
 
     const auto& rows = r.array(r.field(json, where, "weights"), where + ".weights", static_cast<size_t>(layer.outputs));
-    layer.weights.reserve(static_cast<size_t>(layer.inputs) * layer.outputs);
+    // No reserve from the declared sizes: a hostile file could declare any; the rows read are the bound.
     for (size_t o = 0; o < rows.size(); ++o) {
         const std::string rowWhere = fmt::format("{}.weights[{}]", where, o);
         const auto& row = r.array(rows[o], rowWhere, static_cast<size_t>(layer.inputs));

@@ -12,6 +12,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "scenes/TrackScenes.h"
+#include "vehicles/Item.h"
 #include "vehicles/VehicleCage.h"
 
 namespace game {
@@ -28,6 +29,7 @@ void registerGameContent() {
     engine::registerUiComponents();
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
+    Item::registerItemComponent();
     registerDontDestroyComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();

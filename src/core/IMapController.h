@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 
+class IRaceController;
 class RaceParticipant;
 
 class IMapController : public engine::Component {
@@ -21,4 +22,6 @@ public:
     // respawned later at the given world pose.
     virtual void RaceParticipantInWater(RaceParticipant& participant, const glm::vec3& respawnPosition,
                                         const glm::quat& respawnRotation, float waterLevel) = 0;
+    // The scene's race controller, which holds the current race; none until the builder wired it.
+    virtual IRaceController* GetRaceController() const { return nullptr; }
 };

@@ -8,6 +8,7 @@
 
 class GameFlowHooks;
 class MapController;
+class RaceUiHooks;
 
 class IRaceController : public engine::Component, public RaceControllerHooks {
 public:
@@ -20,4 +21,6 @@ public:
     // The multiplayer ready report, once the cars stand and the clocks are synchronised.
     virtual void MeReadyForCountdown() = 0;
     virtual void CheckForCountdownStart() = 0;
+    // The race interface, for the info texts of the track's pick-up boxes; none without one.
+    virtual RaceUiHooks* GetRaceUIController() { return nullptr; }
 };

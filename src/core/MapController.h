@@ -61,7 +61,7 @@ public:
     double waterRespawnDelay_s = 1.5;  // game time
     float waterRespawnLift_m = 2.0f;
 
-    IRaceController* GetRaceController() const;
+    IRaceController* GetRaceController() const override;
     void SetRaceController(IRaceController* controller);
 
     // Engine hooks.

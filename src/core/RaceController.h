@@ -75,7 +75,7 @@ public:
     void MeReadyForCountdown() override;
     void CheckForCountdownStart() override;
 
-    RaceUiHooks* GetRaceUIController();
+    RaceUiHooks* GetRaceUIController() override;
 
     // Items.
     void ActivateItem(RaceParticipant& actor) override;

@@ -11,7 +11,6 @@
 
 #include "core/GameBoot.h"
 #include "core/User.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Resources.h"
 #include "engine/storage/DataFolder.h"
 #include "support/PhysicsFixture.h"
@@ -43,12 +42,6 @@ protected:
         engine::Resources::setRoot(folder_ / "assets");
         engine::Resources::clearCache();
         game::registerGameContent();
-        // The item boxes' component belongs to the items; a stand-in lets the item templates load.
-        if (!engine::ComponentRegistry::has("Item"))
-            engine::ComponentRegistry::add("Item", [](engine::PropertyBag& p) {
-                p.getString("Type", "");
-                return std::make_unique<ItemStandIn>();
-            });
     }
     ~AssemblyFixture() override {
         engine::Resources::setRoot(previousRoot_);
@@ -62,8 +55,6 @@ protected:
     const std::filesystem::path& assetsFolder() const { return folder_; }
 
 private:
-    class ItemStandIn : public engine::Component {};
-
     std::filesystem::path folder_;
     std::filesystem::path previousRoot_;
 };

@@ -42,7 +42,6 @@ protected:
         registerStandIn("MeshRenderer", {"mesh", "colour"});
         registerStandIn("MeshCollider", {"mesh"});
         registerStandIn("BoxCollider", {"size", "center", "isTrigger"});
-        registerStandIn("Item", {"Type"});
     }
 
     static std::unique_ptr<BezierCurve> idealLine(const std::string& track, int direction, int option) {

@@ -25,7 +25,7 @@ void CollisionDetector::onContactBegin(const engine::Collision& collision) {
 void CollisionDetector::onContactEnd(const engine::Collision& collision) {
     if (!vehicle || !isWall(collision)) return;
     auto& s = vehicle->physicsState;
-    // Sliding from one wall piece onto the next ends one contact while another goes on.
+    // Sliding from one wall section onto the next ends one contact while another goes on.
     if (s.wallContactCount > 0) --s.wallContactCount;
     if (s.wallContactCount > 0) return;
     s.hasWallCollisionDirect = false;

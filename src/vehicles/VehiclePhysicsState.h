@@ -82,7 +82,7 @@ public:
     float waterLevel = 0.0f;  // metres
     bool divingIntoWater = false;
 
-    // How many wall pieces the body touches now; leaving one while touching another keeps the
+    // How many wall sections the body touches now; leaving one while touching another keeps the
     // contact flag set (one flag per begin/end pair would clear it too early).
     int wallContactCount = 0;
 

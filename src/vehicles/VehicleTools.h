@@ -111,7 +111,7 @@ public:
                                           VehicleInput& input, float downforce);
 
     // --- wall contact ---------------------------------------------------------------------------
-    // Spring and friction of a wall seen by the side probes; input and specs are not read.
+    // Spring and friction of a wall seen by the side probes; the input and the tuning are not read.
     static glm::vec3 Get_Force_PushingMeFromWallAndWallFriction(const VehicleCollisionTools::SideContacts& sideContacts,
                                                                 const VehicleInput& input,
                                                                 VehiclePhysicsState& physicsState,

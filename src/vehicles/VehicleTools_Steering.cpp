@@ -52,7 +52,7 @@ glm::vec3 VehicleTools::Get_TorqueTurning(VehiclePhysicsState& physicsState, flo
 }
 
 float VehicleTools::Get_TorqueTurning_ESS(float steeringValue, float speed, float angularSpeed, const glm::vec3& inertia,
-                                          const Specification& /*specs*/) {
+                                          const Specification&) {
     float b = 0.0f;
     if (std::fabs(speed) > 0.1f) {
         b = steeringValue * 1.1f / speed * (0.5f * std::fabs(speed) - engine::Physics::gravity().y) * 1.1f;

@@ -40,7 +40,7 @@ float speedWeakening(float vPrime) { return 1.0f - 0.6f * std::clamp(0.02f * vPr
 glm::vec3 VehicleTools::Get_Force_PushingMeFromWallAndWallFriction(const Sides& sideContacts, const VehicleInput& /*input*/,
                                                                    VehiclePhysicsState& physicsState,
                                                                    const engine::RigidBody& rigidbody,
-                                                                   const Specification& /*specs*/) {
+                                                                   const Specification&) {
     auto& s = physicsState;
     const int64_t now = DrivingTime::Now();
     const bool left = sideContacts.hitFL || sideContacts.hitRL;

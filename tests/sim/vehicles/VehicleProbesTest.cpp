@@ -101,7 +101,7 @@ TEST_F(VehicleProbes, SurfaceFollowsTheTagOfTheAsphaltLayerBelow) {
     float x = 0.0f;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
-        // Each surface piece far below its car, so the ray from 20 m above has to travel.
+        // Each surface patch far below its car, so the ray from 20 m above has to travel.
         slab(GameLayers::kAsphalt, c.tag, {8.0f, 1.0f, 8.0f}, -50.0f, {x, 0.0f, 0.0f});
         slab(GameLayers::kDriveableGround, "GroundType_Grass", {8.0f, 1.0f, 8.0f}, 0.0f, {x, 0.0f, 0.0f});
         auto& body = heldBody({x, 0.05f, 0.0f});

@@ -56,12 +56,34 @@ Timers::Id Engine::after(double realSeconds, std::function<void()> callback) {
 
 void Engine::addSystem(EngineSystem& system) {
     if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end()) return;
+    system.calledInPass_ = systemPass_;  // a pass under way now does not reach it; clears a mark from another engine
     systems_.push_back(&system);
+    ++systemsVersion_;
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](EngineSystem* a, EngineSystem* b) { return a->systemOrder() < b->systemOrder(); });
 }
 
-void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+void Engine::removeSystem(EngineSystem& system) {
+    if (std::erase(systems_, &system) > 0) ++systemsVersion_;
+}
+
+template <typename Hook>
+void Engine::forEachSystem(Hook&& hook) {
+    const std::uint64_t pass = ++systemPass_;
+    for (std::size_t i = 0; i < systems_.size();) {
+        EngineSystem* system = systems_[i];
+        if (system->calledInPass_ == pass) {
+            ++i;
+            continue;
+        }
+        system->calledInPass_ = pass;
+        const std::uint64_t version = systemsVersion_;
+        hook(*system);
+        // After a change the list may have shifted: look again from the start, passing over the
+        // systems this pass has already called.
+        i = systemsVersion_ == version ? i + 1 : 0;
+    }
+}
 
 void Engine::runFrames(int count) {
     for (int i = 0; i < count && !quitRequested_; ++i) runFrame();
@@ -78,7 +100,7 @@ void Engine::runFrame(double unscaledDeltaSeconds) {
     const double activeAfter = time_.activeTime;
     time_.time += dt * time_.timeScale;
 
-    for (auto* s : std::vector<EngineSystem*>(systems_)) s->onFrameBegin(*this);
+    forEachSystem([this](EngineSystem& s) { s.onFrameBegin(*this); });
 
     startPending();
     const double step = Time::kFixedStepSeconds;
@@ -115,7 +137,7 @@ void Engine::runFrame(double unscaledDeltaSeconds) {
     scenes_->completePending();
     scenes_->releaseUnloaded();
 
-    for (auto* s : std::vector<EngineSystem*>(systems_)) s->onFrameEnd(*this);
+    forEachSystem([this](EngineSystem& s) { s.onFrameEnd(*this); });
     ++time_.frameCount;
     inFrame_ = false;
 }
@@ -131,8 +153,8 @@ void Engine::runFixedStep() {
         }
     }
     const float dt = Time::kFixedDeltaTime;
-    for (auto* s : std::vector<EngineSystem*>(systems_)) s->onAfterComponentsFixedStep(*this, dt);
-    for (auto* s : std::vector<EngineSystem*>(systems_)) s->onPhysicsStep(*this, dt);
+    forEachSystem([&](EngineSystem& s) { s.onAfterComponentsFixedStep(*this, dt); });
+    forEachSystem([&](EngineSystem& s) { s.onPhysicsStep(*this, dt); });
     time_.fixedTime += Time::kFixedStepSeconds;
     ++time_.fixedStepCount;
     time_.inFixedStep = false;

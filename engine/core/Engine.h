@@ -158,6 +158,10 @@ private:
 
     void startPending();
     void runFixedStep();
+    // Calls `hook` once on each system, in order, without copying the list. A system added during
+    // the pass waits for the next one; one removed before its turn is not called.
+    template <typename Hook>
+    void forEachSystem(Hook&& hook);
     void resumeTasks();
     void processDestroys();
     void reportException(Component& component, const char* hook, const char* what);
@@ -170,6 +174,8 @@ private:
     Timers timers_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
+    std::uint64_t systemsVersion_ = 0;  // counts additions and removals
+    std::uint64_t systemPass_ = 0;      // numbers the passes of forEachSystem
     bool quitRequested_ = false;
     bool inFrame_ = false;
 

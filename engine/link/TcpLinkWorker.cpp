@@ -78,18 +78,20 @@ void TcpLinkWorker::run() {
 
     while (!stopping_) {
         std::vector<pollfd> fds;
-        std::vector<Connection*> owners;
-        const auto watch = [&](int fd, short events, Connection* owner) {
+        // Connections are named by id, not by pointer: a command or an earlier event may free one, and a new
+        // connection can then take the same address (and the same fd) before its events are read here.
+        std::vector<std::uint64_t> owners;
+        const auto watch = [&](int fd, short events, std::uint64_t owner) {
             fds.push_back({fd, events, 0});
             owners.push_back(owner);
         };
-        if (wakeRead_ >= 0) watch(wakeRead_, POLLIN, nullptr);
-        if (udp_.valid()) watch(udp_.get(), POLLIN, nullptr);
-        if (listen_.valid()) watch(listen_.get(), POLLIN, nullptr);
+        if (wakeRead_ >= 0) watch(wakeRead_, POLLIN, 0);
+        if (udp_.valid()) watch(udp_.get(), POLLIN, 0);
+        if (listen_.valid()) watch(listen_.get(), POLLIN, 0);
         const auto watchConnection = [&](Connection& c) {
             short events = POLLIN;
             if (c.connecting || !c.out.empty()) events |= POLLOUT;
-            watch(c.socket.get(), events, &c);
+            watch(c.socket.get(), events, c.id);
         };
         if (active_) watchConnection(*active_);
         for (auto& c : pending_) watchConnection(*c);
@@ -110,21 +112,32 @@ void TcpLinkWorker::run() {
         for (std::size_t i = 0; i < fds.size(); ++i) {
             const short got = fds[i].revents;
             if (got == 0) continue;
-            Connection* owner = owners[i];
-            if (!owner) {
+            if (owners[i] == 0) {
                 if (udp_.valid() && fds[i].fd == udp_.get()) readDatagrams();
                 else if (listen_.valid() && fds[i].fd == listen_.get()) acceptPending();
                 continue;
             }
-            // The connection may have been replaced or closed by a command or an earlier event.
-            const bool stillThere = owner == active_.get() ||
-                                    std::any_of(pending_.begin(), pending_.end(), [&](auto& c) { return c.get() == owner; });
-            if (!stillThere || owner->closed) continue;
+            Connection* owner = findConnection(owners[i]);
+            if (!owner || owner->closed) continue;  // replaced or closed by a command or an earlier event
             if (got & POLLOUT) writeTo(*owner);
             if (!owner->closed && (got & (POLLIN | POLLHUP | POLLERR))) readFrom(*owner);
         }
         runTimers();
     }
+}
+
+std::unique_ptr<TcpLinkWorker::Connection> TcpLinkWorker::newConnection(SocketHandle socket) {
+    auto connection = std::make_unique<Connection>();
+    connection->id = nextConnectionId_++;
+    connection->socket = std::move(socket);
+    return connection;
+}
+
+TcpLinkWorker::Connection* TcpLinkWorker::findConnection(std::uint64_t id) {
+    if (active_ && active_->id == id) return active_.get();
+    for (auto& c : pending_)
+        if (c->id == id) return c.get();
+    return nullptr;
 }
 
 void TcpLinkWorker::takeCommands() {
@@ -212,8 +225,7 @@ void TcpLinkWorker::acceptPending() {
             log(LogLevel::Warning, "too many connections at once; " + describe(from) + " dropped");
             continue;
         }
-        auto connection = std::make_unique<Connection>();
-        connection->socket = std::move(socket);
+        auto connection = newConnection(std::move(socket));
         connection->deadlineMs = now() + settings_.handshakeTimeoutMs;
         connection->lastReceivedMs = now();
         pending_.push_back(std::move(connection));
@@ -536,8 +548,7 @@ void TcpLinkWorker::handleDatagram(const DiscoveryDatagram& d, const sockaddr_in
             tryFailed("connect failed: " + error);
             return;
         }
-        auto connection = std::make_unique<Connection>();
-        connection->socket = std::move(socket);
+        auto connection = newConnection(std::move(socket));
         connection->outgoing = connection->connecting = true;
         connection->expectedAddress = connect_->address;
         connection->deadlineMs = now() + settings_.handshakeTimeoutMs;

@@ -61,6 +61,8 @@ public:
 
 private:
     struct Connection {
+        // Never reused, unlike the object's address or the socket's fd: the poll loop names a connection by it.
+        std::uint64_t id = 0;
         SocketHandle socket;
         RecordStreamReader reader{kMaxPeerFrameBytes};
         Bytes out;
@@ -97,6 +99,8 @@ private:
 
     void openServer();
     void acceptPending();
+    std::unique_ptr<Connection> newConnection(SocketHandle socket);
+    Connection* findConnection(std::uint64_t id);
     void readFrom(Connection& connection);
     void writeTo(Connection& connection);
     void send(Connection& connection, Bytes frame);
@@ -132,6 +136,7 @@ private:
     SocketHandle udp_;
     std::unique_ptr<Connection> active_;
     std::vector<std::unique_ptr<Connection>> pending_;
+    std::uint64_t nextConnectionId_ = 1;  // 0 marks a polled socket that is no connection
     std::optional<ConnectJob> connect_;
     SyncJob sync_;
     std::int64_t visibleUntilMs_ = -1;

@@ -1,11 +1,9 @@
 // Font baking and text layout (stb_truetype).
 #include "engine/render/FontAtlas.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -16,25 +14,13 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "engine/core/FontFiles.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
-std::optional<std::filesystem::path> FontAtlas::findFont() {
-    if (const char* font = std::getenv("TILTRALLY_FONT"); font && *font) return std::filesystem::path(font);
-    const char* dirs = std::getenv("XDG_DATA_DIRS");
-    std::stringstream list(dirs && *dirs ? dirs : "/usr/local/share:/usr/share");
-    for (std::string dir; std::getline(list, dir, ':');) {
-        if (dir.empty()) continue;
-        const auto candidate = std::filesystem::path(dir) / "fonts/truetype/dejavu/DejaVuSans.ttf";
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-    }
-    return std::nullopt;
-}
-
 std::optional<FontAtlas> FontAtlas::load() {
-    const auto file = findFont();
+    const auto file = findDejaVuSans();
     if (!file) {
         Log::warning("debug text: DejaVu Sans not found (package fonts-dejavu-core); text is not drawn");
         return std::nullopt;

@@ -26,7 +26,6 @@ public:
 
     // Nullopt (with a logged warning) when the font file is missing or unreadable.
     static std::optional<FontAtlas> load();
-    static std::optional<std::filesystem::path> findFont();
 
     const std::vector<uint8_t>& bitmap() const { return bitmap_; }
     // Quads of a text line at `pixelHeight`; characters outside printable ASCII show as '?'.

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -20,6 +18,7 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "engine/core/FontFiles.h"
 #include "engine/core/Log.h"
 #include "engine/ui/GlyphAtlas.h"
 
@@ -35,19 +34,6 @@ const stbtt_fontinfo* infoOf(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 Font::~Font() = default;
-
-std::optional<std::filesystem::path> Font::findDejaVuSans() {
-    if (const char* font = std::getenv("TILTRALLY_FONT"); font && *font) return std::filesystem::path(font);
-    const char* dirs = std::getenv("XDG_DATA_DIRS");
-    std::stringstream list(dirs && *dirs ? dirs : "/usr/local/share:/usr/share");
-    for (std::string dir; std::getline(list, dir, ':');) {
-        if (dir.empty()) continue;
-        const auto candidate = std::filesystem::path(dir) / "fonts/truetype/dejavu/DejaVuSans.ttf";
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-    }
-    return std::nullopt;
-}
 
 std::shared_ptr<Font> Font::fallback() {
     static const std::shared_ptr<Font> font = [] {

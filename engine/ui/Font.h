@@ -28,7 +28,6 @@ public:
     // Null (with a logged warning) when the file is missing or not a font.
     static std::shared_ptr<Font> load(const std::filesystem::path& file);
     static std::shared_ptr<Font> fallback();
-    static std::optional<std::filesystem::path> findDejaVuSans();
 
     bool hasOutlines() const { return !ttf_.empty(); }
     bool hasGlyph(char32_t codePoint) const;

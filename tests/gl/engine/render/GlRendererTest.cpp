@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
+#include "engine/core/FontFiles.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
@@ -130,7 +131,7 @@ TEST_F(GlSceneFixture, ParticlesAndDebugLinesShow) {
 }
 
 TEST_F(GlSceneFixture, DebugTextIsDrawnOverTheScene) {
-    if (!engine::FontAtlas::findFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    if (!engine::findDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
     engine::buildRenderTestScene(engine());
     const engine::Image before = render(1);
     // Black text on the pale sky near the top-left corner; origin bottom-left, so y = 720 - 60 is 60 px from the top.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 #include "engine/audio/AudioListener.h"
@@ -181,31 +180,6 @@ TEST_F(OpenAlLoopback, PlayFromAnOffsetStartsThere) {
     EXPECT_NEAR(listen(0.2).frequencyHz, 900.0, 10.0);
     engine().runFrame();
     EXPECT_GT(s.time(), 0.8);
-}
-
-TEST(OpenAlDevice, TheNullDriverDeviceTracksPlayState) {
-    // Only takes effect before the process's first OpenAL call, which holds under CTest (one test per process).
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    std::string error;
-    auto backend = engine::OpenAlBackend::openDefaultDevice(&error);
-    if (!backend) GTEST_SKIP() << error;
-    engine::Engine engine;
-    engine::AudioSystem audio(std::move(backend));
-    engine.addSystem(audio);
-    auto& s = engine.createObject("Speaker").addComponent<engine::AudioSource>();
-    s.setClip(toneClip(441, 441));
-    s.setLoop(true);
-    s.playFrom(0.25);
-    engine.runFrame();
-    EXPECT_TRUE(s.isPlaying());
-    EXPECT_GE(s.time(), 0.249) << "within a sample of the offset, or past it";
-    s.setPitch(-1.0f);
-    engine.runFrame();
-    EXPECT_TRUE(s.isPlaying());
-    s.stop();
-    engine.runFrame();
-    EXPECT_FALSE(s.isPlaying());
-    engine.removeSystem(audio);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Text layout metrics: preferred width, line breaking, alignment, UTF-8, and the fallback font.
 #include <gtest/gtest.h>
 
+#include "engine/core/FontFiles.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -15,7 +16,7 @@ using engine::TextStyle;
 using engine::UiRect;
 
 std::shared_ptr<Font> dejaVu() {
-    auto file = Font::findDejaVuSans();
+    auto file = engine::findDejaVuSans();
     return file ? Font::load(*file) : nullptr;
 }
 

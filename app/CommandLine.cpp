@@ -61,7 +61,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     auto* frames = app.add_option("--frames", out.frames, "Run this many frames, then exit");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to this file (needs --frames)")
         ->needs(frames);
-    app.add_flag("--dev", out.dev, "Developer overlays and shortcuts");
+    app.add_flag("--dev", out.dev, "Developer view: the log on standard error and the ideal lines drawn in the race");
     app.add_flag("--log", out.log, "Write the log to standard error even in a release build");
     app.add_flag("--autopilot", out.autopilot,
                  "A line-following script holds the throttle and tilts the phone for the player (demo races)");

@@ -9,6 +9,8 @@
 
 #include "CommandLine.h"
 #include "QuickRace.h"
+#include "core/BezierDebugDraw.h"
+#include "engine/render/DebugDraw.h"
 #include "core/RaceScenePlaceholders.h"
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
@@ -67,7 +69,12 @@ Platform makePlatform(CommandLine& options) {
 int main(int argc, char** argv) {
     CommandLine options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
-    if (options.log) engine::Log::setEnabled(true);
+    if (options.log || options.dev) engine::Log::setEnabled(true);
+    // The developer view draws what the race model would draw in the editor's view (the ideal lines).
+    if (options.dev)
+        BezierDebugDraw::SetSink([](const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour, float seconds) {
+            engine::DebugDraw::line(from, to, colour, seconds);
+        });
 
     if (!options.headless && !displayAvailable()) {
         std::fprintf(stderr, "tiltrally: no display found, running headless\n");

@@ -90,6 +90,10 @@ void Build(engine::SceneObject& root) {
     for (const char* name : {"WheelContainerFrontLeft", "WheelContainerFrontRight", "WheelContainerRearLeft",
                              "WheelContainerRearRight"})
         child(visible, name);
+    // The right-hand pivots are turned half round, so one wheel mesh serves both sides and the
+    // right wheels spin about their own left (the front one is re-turned with the steering each frame).
+    for (const char* name : {"WheelContainerFrontRight", "WheelContainerRearRight"})
+        visible.findChild(name)->transform().setLocalRotation(engine::math::fromEuler(0.0f, 180.0f, 0.0f));
     child(visible, "PropellorContainer", kPropellorHubPosition);
     const glm::vec3 up(0.0f, 1.0f, 0.0f), upAndBack(0.0f, 1.0f, -1.0f), back(0.0f, 0.0f, -1.0f);
     for (const char* name : {"SmokeEmitter0", "SmokeEmitter1"}) driftSmoke(emitter(visible, name, upAndBack));

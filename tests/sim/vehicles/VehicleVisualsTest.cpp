@@ -79,6 +79,14 @@ TEST_F(VehicleVisuals, WheelsSitAtTheirPlacesAndSpinWithTheSpeed) {
     EXPECT_LT(spunAbout(car.actualWheelRL, engine::math::kRight, spin), 0.01f);
     EXPECT_LT(spunAbout(car.actualWheelFR, -engine::math::kRight, spin), 0.01f);
     EXPECT_LT(spunAbout(car.actualWheelRR, -engine::math::kRight, spin), 0.01f);
+    // Seen from the car, all four wheels roll the same way: the right-hand pivots are turned half round.
+    EXPECT_NEAR(yawOf(car.wheelContainerRR), 180.0f, 1e-3f);
+    const glm::quat body = car.visibleVehicle->transform().rotation();
+    for (const auto* wheel : {car.actualWheelFL, car.actualWheelFR, car.actualWheelRL, car.actualWheelRR}) {
+        const glm::quat inCar = glm::inverse(body) * wheel->transform().rotation();
+        const glm::vec3 axis = glm::axis(inCar) * (glm::angle(inCar) > glm::pi<float>() ? -1.0f : 1.0f);
+        EXPECT_GT(axis.x * glm::sign(glm::angle(inCar)), 0.0f) << wheel->name() << " rolls backwards";
+    }
 }
 
 struct SteerCase {

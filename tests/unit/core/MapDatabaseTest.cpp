@@ -7,7 +7,7 @@
 #include <fstream>
 #include <set>
 
-#include "core/CatalogueError.h"
+#include "support/CatalogueFailure.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "unit/engine/storage/StorageTestSupport.h"
@@ -22,15 +22,7 @@ std::vector<M> keysOf(const std::vector<MapInformation>& rows) {
     return keys;
 }
 
-template <class F>
-std::string failureOf(F&& call) {
-    try {
-        call();
-    } catch (const CatalogueError& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
+using testsupport::failureOf;
 
 TEST(MapDatabase, KeysMapToSceneNamesAndBack) {
     const struct {

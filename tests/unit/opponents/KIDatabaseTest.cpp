@@ -3,21 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CatalogueError.h"
+#include "support/CatalogueFailure.h"
 
 namespace {
 
 using K = AvailableKis;
 
-template <class F>
-std::string failureOf(F&& call) {
-    try {
-        call();
-    } catch (const CatalogueError& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
+using testsupport::failureOf;
 
 TEST(KIDatabase, RowsInTableOrder) {
     const struct {

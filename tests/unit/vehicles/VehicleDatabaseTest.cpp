@@ -5,22 +5,14 @@
 
 #include <set>
 
-#include "core/CatalogueError.h"
+#include "support/CatalogueFailure.h"
 #include "engine/core/Random.h"
 
 namespace {
 
 using V = AvailableVehicles;
 
-template <class F>
-std::string failureOf(F&& call) {
-    try {
-        call();
-    } catch (const CatalogueError& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
+using testsupport::failureOf;
 
 TEST(VehicleDatabase, RowsInTableOrder) {
     const struct {

@@ -12,6 +12,7 @@
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
 #include "core/RaceScenePlaceholders.h"
+#include "frontend/raceui/RaceUiScene.h"
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     CommandLine options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
     if (options.log || options.dev) engine::Log::setEnabled(true);
+    RaceUiScene::SetDeveloperButtons(options.dev);
     // The developer view draws what the race model would draw in the editor's view (the ideal lines).
     if (options.dev)
         BezierDebugDraw::SetSink([](const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour, float seconds) {

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "frontend/raceui/RaceUiScene.h"
 #include "scenes/TrackScenes.h"
 #include "vehicles/Item.h"
 #include "vehicles/VehicleCage.h"
@@ -31,6 +32,7 @@ void registerGameContent() {
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
     registerDontDestroyComponent();
+    RaceUiScene::Register();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
 }

@@ -12,6 +12,9 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "scenes/TrackScenes.h"
+#include "testbench/DebugRaceUiScene.h"
+#include "testbench/DevEditorFields.h"
+#include "testbench/TestScenes.h"
 #include "vehicles/Item.h"
 #include "vehicles/VehicleCage.h"
 
@@ -33,6 +36,10 @@ void registerGameContent() {
     registerDontDestroyComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
+    // Developer content: reached only through the developer options.
+    testbench::registerTestScenes();
+    testbench::registerDebugRaceUiScene();
+    testbench::registerDevEditorFields();
 }
 
 }  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "frontend/audio/AudioController.h"
+#include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
 #include "vehicles/Item.h"
 #include "vehicles/VehicleCage.h"
@@ -30,6 +32,8 @@ void registerGameContent() {
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
+    AudioController::registerAudioController();
+    MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();

@@ -11,6 +11,8 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "frontend/audio/AudioController.h"
+#include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
 #include "testbench/DebugRaceUiScene.h"
 #include "testbench/DevEditorFields.h"
@@ -33,6 +35,8 @@ void registerGameContent() {
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
+    AudioController::registerAudioController();
+    MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();

@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/TriangleContactFilter.h"
 #include "engine/physics/detail/WorldState.h"
 
 namespace engine {
@@ -99,6 +100,13 @@ WorldState::WorldState(PhysicsWorld& w) : world(w) {
     configuration->setConvexConvexMultipointIterations(4, 3);
     configuration->setPlaneConvexMultipointIterations(4, 3);
     dispatcher = std::make_unique<Dispatcher>(configuration.get());
+    boxTriangleFilter = std::make_unique<TriangleContactFilter>(
+        configuration->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE));
+    capsuleTriangleFilter = std::make_unique<TriangleContactFilter>(
+        configuration->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE));
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, boxTriangleFilter.get());
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
+                                            capsuleTriangleFilter.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),

@@ -3,82 +3,86 @@
 #include "engine/physics/detail/SegmentTriangleDistance.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::physics_detail {
 namespace {
 
 // Closest point of the triangle to p, by the region of the triangle p projects into.
-btVector3 closestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
-    const btVector3 ab = b - a, ac = c - a, ap = p - a;
-    const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+glm::vec3 closestOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    const glm::vec3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
     if (d1 <= 0 && d2 <= 0) return a;
-    const btVector3 bp = p - b;
-    const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+    const glm::vec3 bp = p - b;
+    const float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
     if (d3 >= 0 && d4 <= d3) return b;
-    const btScalar vc = d1 * d4 - d3 * d2;
+    const float vc = d1 * d4 - d3 * d2;
     if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
-    const btVector3 cp = p - c;
-    const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+    const glm::vec3 cp = p - c;
+    const float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
     if (d6 >= 0 && d5 <= d6) return c;
-    const btScalar vb = d5 * d2 - d1 * d6;
+    const float vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
-    const btScalar va = d3 * d6 - d5 * d4;
+    const float va = d3 * d6 - d5 * d4;
     if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
-    const btScalar sum = va + vb + vc;
+    const float sum = va + vb + vc;
     if (!(sum > 0)) return a;  // a sliver: its first corner stands for it
     return a + ab * (vb / sum) + ac * (vc / sum);
 }
 
 // Squared distance between the segments p1-q1 and p2-q2.
-btScalar segmentSegmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
-    constexpr btScalar kTiny = 1e-12f;
-    const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-    const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
-    btScalar s = 0, t = 0;
-    if (a <= kTiny && e <= kTiny) return r.length2();
+float segmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2) {
+    constexpr float kTiny = 1e-12f;
+    const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    float s = 0, t = 0;
+    if (a <= kTiny && e <= kTiny) return glm::dot(r, r);
     if (a <= kTiny) {
-        t = std::clamp(f / e, btScalar(0), btScalar(1));
+        t = std::clamp(f / e, 0.0f, 1.0f);
     } else {
-        const btScalar c = d1.dot(r);
+        const float c = glm::dot(d1, r);
         if (e <= kTiny) {
-            s = std::clamp(-c / a, btScalar(0), btScalar(1));
+            s = std::clamp(-c / a, 0.0f, 1.0f);
         } else {
-            const btScalar b = d1.dot(d2);
-            const btScalar denom = a * e - b * b;
-            s = denom > kTiny ? std::clamp((b * f - c * e) / denom, btScalar(0), btScalar(1)) : btScalar(0);
+            const float b = glm::dot(d1, d2);
+            const float denom = a * e - b * b;
+            s = denom > kTiny ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
             t = (b * s + f) / e;
             if (t < 0) {
                 t = 0;
-                s = std::clamp(-c / a, btScalar(0), btScalar(1));
+                s = std::clamp(-c / a, 0.0f, 1.0f);
             } else if (t > 1) {
                 t = 1;
-                s = std::clamp((b - c) / a, btScalar(0), btScalar(1));
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
             }
         }
     }
-    return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
+    const glm::vec3 gap = (p1 + d1 * s) - (p2 + d2 * t);
+    return glm::dot(gap, gap);
 }
 
-bool segmentCrossesTriangle(const btVector3& p, const btVector3& q, const btVector3& a, const btVector3& b,
-                            const btVector3& c) {
-    const btVector3 n = (b - a).cross(c - a);
-    const btScalar dp = n.dot(p - a), dq = n.dot(q - a);
+bool segmentCrossesTriangle(const glm::vec3& p, const glm::vec3& q, const glm::vec3& a, const glm::vec3& b,
+                            const glm::vec3& c) {
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    const float dp = glm::dot(n, p - a), dq = glm::dot(n, q - a);
     if ((dp > 0 && dq > 0) || (dp < 0 && dq < 0) || dp == dq) return false;
-    const btVector3 x = p + (q - p) * (dp / (dp - dq));
+    const glm::vec3 x = p + (q - p) * (dp / (dp - dq));
     // Inside when x lies on the inner side of all three edges.
-    return n.dot((b - a).cross(x - a)) >= 0 && n.dot((c - b).cross(x - b)) >= 0 && n.dot((a - c).cross(x - c)) >= 0;
+    return glm::dot(n, glm::cross(b - a, x - a)) >= 0 && glm::dot(n, glm::cross(c - b, x - b)) >= 0 &&
+           glm::dot(n, glm::cross(a - c, x - c)) >= 0;
 }
 
 }  // namespace
 
-btScalar segmentTriangleDistance(const btVector3& p, const btVector3& q, const btVector3& a, const btVector3& b,
-                                 const btVector3& c) {
+float segmentTriangleDistance(const glm::vec3& p, const glm::vec3& q, const glm::vec3& a, const glm::vec3& b,
+                                 const glm::vec3& c) {
     if (segmentCrossesTriangle(p, q, a, b, c)) return 0;
-    btScalar best = std::min((p - closestOnTriangle(p, a, b, c)).length2(), (q - closestOnTriangle(q, a, b, c)).length2());
+    const glm::vec3 toP = p - closestOnTriangle(p, a, b, c), toQ = q - closestOnTriangle(q, a, b, c);
+    float best = std::min(glm::dot(toP, toP), glm::dot(toQ, toQ));
     best = std::min(best, segmentSegmentDistance2(p, q, a, b));
     best = std::min(best, segmentSegmentDistance2(p, q, b, c));
     best = std::min(best, segmentSegmentDistance2(p, q, c, a));
-    return btSqrt(best);
+    return std::sqrt(best);
 }
 
 }  // namespace engine::physics_detail

@@ -1,6 +1,7 @@
 // The plane test in front of the convex-versus-triangle contact query.
 #include "engine/physics/detail/TriangleContactFilter.h"
 
+#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/SegmentTriangleDistance.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -48,8 +49,9 @@ float TriangleContactFilter::gap(const btCollisionObjectWrapper& convex, const b
             // since the road triangles beside the one under a wheel lie in nearly the same plane.
             const auto* capsule = static_cast<const btCapsuleShape*>(shape);
             const btVector3 half = axes.getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
-            return static_cast<float>(segmentTriangleDistance(ct.getOrigin() - half, ct.getOrigin() + half, a, b, c) -
-                                      capsule->getRadius() - tri->getMargin());
+            return segmentTriangleDistance(toGlm(ct.getOrigin() - half), toGlm(ct.getOrigin() + half), toGlm(a), toGlm(b),
+                                           toGlm(c)) -
+                   static_cast<float>(capsule->getRadius() + tri->getMargin());
         }
         default: return -std::numeric_limits<float>::infinity();
     }

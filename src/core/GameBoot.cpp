@@ -12,6 +12,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "frontend/raceui/RaceUiScene.h"
+#include "frontend/tutorial/TutorialCheckpoint.h"
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
@@ -40,6 +41,7 @@ void registerGameContent() {
     MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
     RaceUiScene::Register();
+    TutorialCheckpoint::registerTutorialCheckpointComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
     // Developer content: reached only through the developer options.

@@ -12,6 +12,8 @@
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
 #include "core/RaceScenePlaceholders.h"
+#include "frontend/FrontendBoot.h"
+#include "frontend/menu/MenuPipeline.h"
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
@@ -120,6 +122,8 @@ int main(int argc, char** argv) {
         engine.scenes().load(game::kBootScene);
         if (options.autopilot) platform.input->setSource(std::make_unique<LineFollowingPhone>());
         if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
+        MenuPipeline::SetDeveloperMode(options.dev);
+        if (!options.quickRace) openMainMenu(engine);
         constexpr int kDemoFrameLimit = 50 * 60 * 5;  // five minutes of game time at most
 
         using Clock = std::chrono::steady_clock;

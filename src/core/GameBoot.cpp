@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "frontend/FrontendBoot.h"
 #include "scenes/TrackScenes.h"
 #include "vehicles/Item.h"
 #include "vehicles/VehicleCage.h"
@@ -33,6 +34,7 @@ void registerGameContent() {
     registerDontDestroyComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
+    registerFrontendScenes();
 }
 
 }  // namespace game

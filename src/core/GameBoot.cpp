@@ -12,7 +12,12 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "frontend/FrontendBoot.h"
+#include "frontend/audio/AudioController.h"
+#include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
+#include "testbench/DebugRaceUiScene.h"
+#include "testbench/DevEditorFields.h"
+#include "testbench/TestScenes.h"
 #include "vehicles/Item.h"
 #include "vehicles/VehicleCage.h"
 
@@ -31,10 +36,16 @@ void registerGameContent() {
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
+    AudioController::registerAudioController();
+    MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
     registerFrontendScenes();
+    // Developer content: reached only through the developer options.
+    testbench::registerTestScenes();
+    testbench::registerDebugRaceUiScene();
+    testbench::registerDevEditorFields();
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "core/RaceScenePlaceholders.h"
 #include "frontend/FrontendBoot.h"
 #include "frontend/menu/MenuPipeline.h"
+#include "frontend/raceui/RaceUiScene.h"
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     if (DevSession::wanted(options))
         if (auto exitCode = DevSession::check(options)) return *exitCode;
     if (options.log || options.dev) engine::Log::setEnabled(true);
+    RaceUiScene::SetDeveloperButtons(options.dev);
     engine::DebugDraw::setEnabled(options.dev);
     // The developer view draws what the race model would draw in the editor's view (the ideal lines).
     if (options.dev)

@@ -12,6 +12,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "frontend/FrontendBoot.h"
+#include "frontend/raceui/RaceUiScene.h"
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
@@ -39,6 +40,7 @@ void registerGameContent() {
     AudioController::registerAudioController();
     MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
+    RaceUiScene::Register();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
     registerFrontendScenes();

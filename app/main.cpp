@@ -13,6 +13,9 @@
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
 #include "core/RaceScenePlaceholders.h"
+#include "frontend/FrontendBoot.h"
+#include "frontend/menu/MenuPipeline.h"
+#include "frontend/raceui/RaceUiScene.h"
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
     if (DevSession::wanted(options))
         if (auto exitCode = DevSession::check(options)) return *exitCode;
     if (options.log || options.dev) engine::Log::setEnabled(true);
+    RaceUiScene::SetDeveloperButtons(options.dev);
     engine::DebugDraw::setEnabled(options.dev);
     // The developer view draws the race model's debug lines (the ideal lines).
     if (options.dev)
@@ -139,6 +143,9 @@ int main(int argc, char** argv) {
         std::unique_ptr<DevSession> devSession;
         if (DevSession::wanted(options)) devSession = std::make_unique<DevSession>(engine, options);
         if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
+        MenuPipeline::SetDeveloperMode(options.dev);
+        // Without a race or a developer scene to start, the game opens in the menu.
+        if (!options.quickRace && !options.developer.scene && !options.developer.debugRace) openMainMenu(engine);
         constexpr int kDemoFrameLimit = 50 * 60 * 5;  // five minutes of game time at most
 
         using Clock = std::chrono::steady_clock;

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "frontend/FrontendBoot.h"
 #include "frontend/raceui/RaceUiScene.h"
 #include "frontend/tutorial/TutorialCheckpoint.h"
 #include "frontend/audio/AudioController.h"
@@ -44,6 +45,7 @@ void registerGameContent() {
     TutorialCheckpoint::registerTutorialCheckpointComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
+    registerFrontendScenes();
     // Developer content: reached only through the developer options.
     testbench::registerTestScenes();
     testbench::registerDebugRaceUiScene();

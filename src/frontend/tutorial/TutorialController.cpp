@@ -76,7 +76,7 @@ engine::Task TutorialController::StartTask() {
         RaceController* controller = _raceController.get();
         Race* race = controller ? controller->currentRace() : nullptr;
         RaceParticipant* player = race ? race->FindPlayer() : nullptr;
-        auto* car = player ? dynamic_cast<Vehicle*>(player->vehicle) : nullptr;
+        auto* car = player ? dynamic_cast<Vehicle*>(player->vehicle.get()) : nullptr;
         if (car) _vehicleBaseControl = car->object().ref();
         return _raceUiController.get() != nullptr && car != nullptr;
     });

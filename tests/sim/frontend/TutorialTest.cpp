@@ -101,7 +101,7 @@ protected:
     RaceParticipant& player() {
         return *engine().find("RaceController")->getComponent<RaceController>()->currentRace()->FindPlayer();
     }
-    Vehicle& car() { return *dynamic_cast<Vehicle*>(player().vehicle); }
+    Vehicle& car() { return *dynamic_cast<Vehicle*>(player().vehicle.get()); }
     std::string gameText() { return engine().findIncludingInactive("GameScreenInfoText")->getComponent<engine::Text>()->text(); }
 
     // A field of a saved record as the file holds it.

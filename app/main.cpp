@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "DevSession.h"
 #include "QuickRace.h"
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
@@ -67,9 +68,14 @@ Platform makePlatform(CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int runExitCode = 0;
     CommandLine options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
+    if (options.developer.editor) options.dev = true;
+    if (DevSession::wanted(options))
+        if (auto exitCode = DevSession::check(options)) return *exitCode;
     if (options.log || options.dev) engine::Log::setEnabled(true);
+    engine::DebugDraw::setEnabled(options.dev);
     // The developer view draws what the race model would draw in the editor's view (the ideal lines).
     if (options.dev)
         BezierDebugDraw::SetSink([](const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour, float seconds) {
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
     }
     // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
     // line follower at the wheel, ending with the printed results.
-    const bool demo = options.headless && !options.quickRace && options.frames < 0;
+    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !DevSession::wanted(options);
     if (demo) {
         QuickRaceOptions race;
         race.laps = 1;
@@ -119,6 +125,8 @@ int main(int argc, char** argv) {
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
         if (options.autopilot) platform.input->setSource(std::make_unique<LineFollowingPhone>());
+        std::unique_ptr<DevSession> devSession;
+        if (DevSession::wanted(options)) devSession = std::make_unique<DevSession>(engine, options);
         if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
         constexpr int kDemoFrameLimit = 50 * 60 * 5;  // five minutes of game time at most
 
@@ -137,6 +145,7 @@ int main(int argc, char** argv) {
                 engine.runFrame(dt);
             }
             ++frame;
+            if (devSession && devSession->afterFrame(frame)) engine.requestQuit();
             if (demo) {
                 // Over once the player's line of the results is out (or the time is up).
                 const auto* results = engine.findComponent<ResultsTablePrinter>();
@@ -153,9 +162,10 @@ int main(int argc, char** argv) {
             std::printf("tiltrally: wrote %s (%dx%d)\n", options.screenshot->c_str(), picture->width, picture->height);
         }
         std::printf("tiltrally: ran %d frames\n", frame);
+        if (devSession) runExitCode = devSession->finish();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tiltrally: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return runExitCode;
 }

@@ -14,6 +14,9 @@
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
+#include "testbench/DebugRaceUiScene.h"
+#include "testbench/DevEditorFields.h"
+#include "testbench/TestScenes.h"
 #include "vehicles/Item.h"
 #include "vehicles/VehicleCage.h"
 
@@ -37,6 +40,10 @@ void registerGameContent() {
     registerDontDestroyComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
+    // Developer content: reached only through the developer options.
+    testbench::registerTestScenes();
+    testbench::registerDebugRaceUiScene();
+    testbench::registerDevEditorFields();
 }
 
 }  // namespace game

@@ -44,7 +44,9 @@ protected:
     }
     ~CarSoundsTest() override {
         engine::Log::setCapture({});
-        engine_.reset();
+        // The sources stay with the engine and outlive the sound system, which lets go of them.
+        engine().removeSystem(*audio_);
+        audio_.reset();
         engine::AudioMixer::clearCache();
     }
 

@@ -179,6 +179,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
     if (frame.ui) drawCalls_ += uiPass_->draw(frame, *frame.ui);
     drawTexts(frame);
     glBindVertexArray(0);
+    if (overlay_) overlay_();
 }
 
 void GlRenderer::drawMeshes(const RenderFrame& frame, const std::vector<DrawItem>& items) {

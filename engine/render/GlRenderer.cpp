@@ -183,6 +183,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
     if (frame.ui) drawCalls_ += uiPass_->draw(frame, *frame.ui);
     drawTexts(frame);
     glBindVertexArray(0);
+    if (overlay_) overlay_();
 }
 
 void GlRenderer::drawSky(const RenderFrame& frame) {

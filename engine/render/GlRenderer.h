@@ -4,6 +4,8 @@
 // stream buffer.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +30,8 @@ public:
     glm::ivec2 screenSize() const override;
     void setVSync(bool on) override;
     SdlWindow& window() { return window_; }
+    // Drawn over each frame after the scene and the interface (the developer panels).
+    void setOverlay(std::function<void()> drawOverlay) { overlay_ = std::move(drawOverlay); }
 
     // Draw calls issued in the last frame (benchmarks report it).
     int drawCalls() const { return drawCalls_; }
@@ -38,6 +42,7 @@ protected:
     void present(Engine& engine) override;
 
 private:
+    std::function<void()> overlay_;
     struct StreamBuffer;
     void setFrameUniforms(GlProgram& program, const RenderFrame& frame);
     void drawSky(const RenderFrame& frame);

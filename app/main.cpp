@@ -12,10 +12,10 @@
 #include "QuickRace.h"
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
-#include "core/RaceScenePlaceholders.h"
 #include "frontend/FrontendBoot.h"
 #include "frontend/menu/MenuPipeline.h"
 #include "frontend/raceui/RaceUiScene.h"
+#include "frontend/results/ResultsTable.h"
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
             if (devSession && devSession->afterFrame(frame)) engine.requestQuit();
             if (demo) {
                 // Over once the player's line of the results is out (or the time is up).
-                const auto* results = engine.findComponent<ResultsTablePrinter>();
+                const auto* results = engine.findComponent<ResultsTable>();
                 if ((results && results->printedRows() > 0) || frame >= kDemoFrameLimit) engine.requestQuit();
             }
         }

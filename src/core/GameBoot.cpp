@@ -2,8 +2,6 @@
 
 #include "core/DontDestroy.h"
 #include "core/GameLayers.h"
-#include "core/PauseMenuPlaceholder.h"
-#include "core/RaceScenePlaceholders.h"
 #include "core/TrackElementComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
@@ -12,7 +10,9 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "frontend/FrontendBoot.h"
+#include "frontend/pause/PauseMenuScene.h"
 #include "frontend/raceui/RaceUiScene.h"
+#include "frontend/results/RaceResultsScene.h"
 #include "frontend/tutorial/TutorialCheckpoint.h"
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MissileAudio.h"
@@ -43,8 +43,8 @@ void registerGameContent() {
     registerDontDestroyComponent();
     RaceUiScene::Register();
     TutorialCheckpoint::registerTutorialCheckpointComponent();
-    registerPauseMenuPlaceholder();
-    registerRaceScenePlaceholders();
+    PauseMenuScene::Register();
+    RaceResultsScene::Register();
     registerFrontendScenes();
     // Developer content: reached only through the developer options.
     testbench::registerTestScenes();

@@ -194,27 +194,6 @@ engine::SceneObject& modal(engine::SceneObject& parent, const char* name, glm::v
     return box.object();
 }
 
-QuestionPanel& buildQuestionPanel(engine::SceneObject& parent) {
-    auto& box = modal(parent, "QuestionPanel", {620.0f, 280.0f});
-    auto& panel = box.parent()->addComponent<QuestionPanel>();
-    panel.questionPanelText = &S::makeText(box, "QuestionText", "",
-                                           UiPlace::at({0.5f, 1.0f}, {0.0f, -S::kPadding}, {620.0f - 2 * S::kPadding, 150.0f}),
-                                           S::TextRole::Body, engine::TextAnchor::MiddleCenter);
-    const glm::vec2 button(S::kButtonWidth, S::kButtonHeight);
-    auto& yes = S::makeButton(box, "YesButton", "", UiPlace::at({0.5f, 0.0f}, {-(button.x + S::kGap) / 2.0f, S::kPadding + button.y / 2.0f}, button));
-    auto& no = S::makeButton(box, "NoButton", "", UiPlace::at({0.5f, 0.0f}, {(button.x + S::kGap) / 2.0f, S::kPadding + button.y / 2.0f}, button),
-                             S::ButtonRole::Secondary);
-    for (auto* b : {&yes, &no}) {
-        auto* rect = b->object().getComponent<engine::RectTransform>();
-        rect->setPivot({0.5f, 0.5f});
-    }
-    panel.questionPanelYesButton = &yes;
-    panel.questionPanelNoButton = &no;
-    panel.questionPanelYesButtonText = S::buttonLabel(yes);
-    panel.questionPanelNoButtonText = S::buttonLabel(no);
-    return panel;
-}
-
 InfoPanel& buildInfoPanel(engine::SceneObject& parent, const char* name, glm::vec2 size) {
     auto& box = modal(parent, name, size);
     auto& panel = box.parent()->addComponent<InfoPanel>();
@@ -333,7 +312,7 @@ MenuPipeline& MenuScene::Build(engine::SceneObject& canvasObject, int poolSize) 
         S::ButtonRole::Secondary);
     pipeline.DebugQuickMenuTransfer->object().setActive(false);
 
-    pipeline.questionPanel = &buildQuestionPanel(canvasObject);
+    pipeline.questionPanel = &QuestionPanel::Build(canvasObject);
     pipeline.questionPanel->Hide();
     pipeline.infoPanel = &buildInfoPanel(canvasObject, "InfoPanel", {620.0f, 280.0f});
     pipeline.bigInfoPanel = &buildInfoPanel(canvasObject, "BigInfoPanel", {820.0f, 480.0f});

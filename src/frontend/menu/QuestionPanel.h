@@ -9,6 +9,7 @@
 
 namespace engine {
 class Button;
+class SceneObject;
 class Text;
 }  // namespace engine
 
@@ -16,6 +17,10 @@ class QuestionPanel : public engine::Component {
 public:
     engine::ComponentRef<engine::Button> questionPanelYesButton, questionPanelNoButton;
     engine::ComponentRef<engine::Text> questionPanelYesButtonText, questionPanelNoButtonText, questionPanelText;
+
+    // The panel in the front end's style under `parent`: the screen dimmed behind a box with the
+    // question and the two buttons ("YesButton", "NoButton"), so nothing behind it can be pressed.
+    static QuestionPanel& Build(engine::SceneObject& parent);
 
     void Show();
     void Hide();

@@ -61,25 +61,6 @@ engine::InputField& nameField(engine::SceneObject& parent) {
     return field;
 }
 
-QuestionPanel& questionPanel(engine::SceneObject& parent) {
-    auto& dim = S::makePanel(parent, "QuestionPanel", UiPlace::stretch(), glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
-    auto& box = S::makePanel(dim.object(), "Box", UiPlace::at({0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 280.0f}), S::kPanelRaised);
-    auto& panel = dim.object().addComponent<QuestionPanel>();
-    panel.questionPanelText = &S::makeText(box.object(), "QuestionText", "",
-                                           UiPlace::at({0.5f, 1.0f}, {0.0f, -S::kPadding}, {620.0f - 2 * S::kPadding, 150.0f}),
-                                           S::TextRole::Body, engine::TextAnchor::MiddleCenter);
-    const glm::vec2 button(S::kButtonWidth, S::kButtonHeight);
-    const float y = S::kPadding + button.y / 2.0f;
-    auto& yes = S::makeButton(box.object(), "YesButton", "", UiPlace{{0.5f, 0.0f}, {0.5f, 0.5f}, {-(button.x + S::kGap) / 2.0f, y}, button});
-    auto& no = S::makeButton(box.object(), "NoButton", "", UiPlace{{0.5f, 0.0f}, {0.5f, 0.5f}, {(button.x + S::kGap) / 2.0f, y}, button},
-                             S::ButtonRole::Secondary);
-    panel.questionPanelYesButton = &yes;
-    panel.questionPanelNoButton = &no;
-    panel.questionPanelYesButtonText = S::buttonLabel(yes);
-    panel.questionPanelNoButtonText = S::buttonLabel(no);
-    return panel;
-}
-
 }  // namespace
 
 void TutorialScene::Build(engine::Scene& scene, engine::SceneObject* elements) {
@@ -157,5 +138,5 @@ void TutorialScene::Build(engine::Scene& scene, engine::SceneObject* elements) {
     t.exitButton = &S::makeButton(game, "ExitButton", "Finish tutorial",
                                   UiPlace::at({0.5f, 0.5f}, {0.0f, -40.0f}, {280.0f, S::kButtonHeight}));
 
-    t._questionPanel = &questionPanel(root);
+    t._questionPanel = &QuestionPanel::Build(root);
 }

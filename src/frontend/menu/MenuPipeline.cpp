@@ -197,6 +197,10 @@ void MenuPipeline::SetAllPanelsInactive() {
     setActive(bigInfoPanelStandalone, false);
     setActive(mapSelectionSpecificElements, false);
     if (summaryBoard) summaryBoard->Hide();
+    // The main view's tutorial button and the ready view's start button belong to those views
+    // alone: whatever way a view is reached, they never stand over another view's buttons.
+    setActive(redoTutorialButton, false);
+    setActive(startGameButton, false);
 }
 
 // ---- the views ----

@@ -69,6 +69,16 @@ Platform makePlatform(CommandLine& options) {
     return p;
 }
 
+// A run without --seed differs from the last one; the seed is logged so it can be repeated.
+uint64_t seedFromClock() {
+    uint64_t x = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    // splitmix64's finaliser, so runs a nanosecond apart do not start from nearly the same state.
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +91,7 @@ int main(int argc, char** argv) {
     if (options.log || options.dev) engine::Log::setEnabled(true);
     RaceUiScene::SetDeveloperButtons(options.dev);
     engine::DebugDraw::setEnabled(options.dev);
-    // The developer view draws what the race model would draw in the editor's view (the ideal lines).
+    // The developer view draws the race model's debug lines (the ideal lines).
     if (options.dev)
         BezierDebugDraw::SetSink([](const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour, float seconds) {
             engine::DebugDraw::line(from, to, colour, seconds);
@@ -116,7 +126,8 @@ int main(int argc, char** argv) {
 
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
-        engineOptions.seed = options.seed;
+        engineOptions.seed = options.seed ? *options.seed : seedFromClock();
+        engine::Log::info("seed {}{}", engineOptions.seed, options.seed ? "" : " (from the clock; --seed repeats this run)");
         // Made before the engine so that they outlive every source and agent the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
         engine::AgentRuntime agentRuntime;

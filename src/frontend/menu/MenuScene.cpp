@@ -290,12 +290,14 @@ SpecsBoard& buildSpecsBoard(engine::SceneObject& parent) {
 MenuPipeline& MenuScene::Build(engine::SceneObject& canvasObject, int poolSize) {
     S::makeCanvas(canvasObject, 0);
     // Behind the menu until a showroom stands there.
-    S::makePanel(canvasObject, "MenuBackdrop", UiPlace::stretch(), S::kBackdrop).raycastTarget = false;
+    auto& backdrop = S::makePanel(canvasObject, "MenuBackdrop", UiPlace::stretch(), S::kBackdrop);
+    backdrop.raycastTarget = false;
 
     auto& view = makeRect(canvasObject, "GenericSelectionView", UiPlace::stretch());
     auto& list = buildList(view, canvasObject, poolSize);
     auto& pipeline = canvasObject.addComponent<MenuPipeline>();
     pipeline.genericSelectionView = view.ref();
+    pipeline.menuBackdrop = backdrop.object().ref();
     pipeline.menuSelectionScrollbar = &list;
 
     auto& board = buildBoard(view, "VehicleDescriptionBoard");

@@ -21,6 +21,7 @@ class Button;
 class Text;
 }  // namespace engine
 
+class AudioController;
 class DirectionSelection;
 class GameFlowController;
 class InfoPanel;
@@ -124,6 +125,8 @@ private:
     engine::Task UnloadLoadingSceneTask();
     void SetAllPanelsInactive();
     void ApplyCurrentSettings();
+    // The component of the object "AudioController"; null when the menu runs without one.
+    AudioController* FindAudioController() const;
     void InitShowroom();
     void EnterFirstView();
     bool IsLinkActive() const { return false; }  // the pairing views bring the link

@@ -45,6 +45,7 @@ private:
     std::function<void()> overlay_;
     struct StreamBuffer;
     void setFrameUniforms(GlProgram& program, const RenderFrame& frame);
+    void drawSky(const RenderFrame& frame);
     void drawMeshes(const RenderFrame& frame, const std::vector<DrawItem>& items);
     void ensureQuadIndices(size_t quads);
     void drawParticles(const RenderFrame& frame);
@@ -56,7 +57,8 @@ private:
     std::unique_ptr<GlUiPass> uiPass_;
     std::unique_ptr<GlProgram> meshProgram_, texturedMeshProgram_;
     std::unique_ptr<GlProgram> particleProgram_, texturedParticleProgram_;
-    std::unique_ptr<GlProgram> lineProgram_, textProgram_;
+    std::unique_ptr<GlProgram> lineProgram_, textProgram_, skyProgram_;
+    unsigned skyVao_ = 0;  // attribute-less: the sky's corners come from the vertex id
     std::unique_ptr<StreamBuffer> particleBuffer_, lineBuffer_, textBuffer_;
     unsigned quadIndexBuffer_ = 0;
     size_t quadIndexCapacity_ = 0;  // quads the index buffer covers

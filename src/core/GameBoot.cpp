@@ -22,6 +22,7 @@
 #include "testbench/DevEditorFields.h"
 #include "testbench/TestScenes.h"
 #include "vehicles/Item.h"
+#include "vehicles/ItemBoxMotion.h"
 #include "vehicles/VehicleCage.h"
 
 namespace game {
@@ -39,6 +40,7 @@ void registerGameContent() {
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
+    ItemBoxMotion::registerItemBoxMotionComponent();
     AudioController::registerAudioController();
     MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();

@@ -13,6 +13,7 @@
 #include "frontend/pause/PauseMenuScene.h"
 #include "frontend/raceui/RaceUiScene.h"
 #include "frontend/results/RaceResultsScene.h"
+#include "frontend/settings/SettingsMenuScene.h"
 #include "frontend/tutorial/TutorialCheckpoint.h"
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MissileAudio.h"
@@ -48,6 +49,7 @@ void registerGameContent() {
     TutorialCheckpoint::registerTutorialCheckpointComponent();
     PauseMenuScene::Register();
     RaceResultsScene::Register();
+    SettingsMenuScene::Register();
     registerFrontendScenes();
     // Developer content: reached only through the developer options.
     KI_Checkpoint::registerComponent();

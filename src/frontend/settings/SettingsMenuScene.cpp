@@ -47,7 +47,7 @@ engine::Slider& slider(engine::SceneObject& parent, const std::string& name, con
     auto& fill = S::makePanel(track.object(), "Fill", UiPlace::stretch(), S::kAccent);
     fill.raycastTarget = false;
     slider.setFillRect(fill.object().getComponent<engine::RectTransform>());
-    auto& handle = S::makePanel(track.object(), "Handle", UiPlace::at({0.0f, 0.5f}, {0.0f, 0.0f}, {28.0f, 48.0f}), S::kText);
+    auto& handle = S::makePanel(track.object(), "Handle", UiPlace::at({0.0f, 0.5f}, {0.0f, 0.0f}, {24.0f, 36.0f}), S::kText);
     handle.raycastTarget = false;
     slider.setHandleRect(handle.object().getComponent<engine::RectTransform>());
     slider.setRange(0.0f, max);

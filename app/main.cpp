@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "HeadlessRaceEnd.h"
 #include "QuickRace.h"
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
-#include "core/RaceScenePlaceholders.h"
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
@@ -119,8 +119,12 @@ int main(int argc, char** argv) {
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
         if (options.autopilot) platform.input->setSource(std::make_unique<LineFollowingPhone>());
+        // Every quick race prints its results; a headless one without --frames also ends by itself.
+        std::optional<HeadlessRaceEnd> raceEnd;
+        if (options.quickRace) raceEnd.emplace(engine, options.quickRace->gameMode);
+        const bool endsByItself = raceEnd && options.headless && options.frames < 0;
         if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
-        constexpr int kDemoFrameLimit = 50 * 60 * 5;  // five minutes of game time at most
+        int exitCode = 0;
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -137,11 +141,11 @@ int main(int argc, char** argv) {
                 engine.runFrame(dt);
             }
             ++frame;
-            if (demo) {
-                // Over once the player's line of the results is out (or the time is up).
-                const auto* results = engine.findComponent<ResultsTablePrinter>();
-                if ((results && results->printedRows() > 0) || frame >= kDemoFrameLimit) engine.requestQuit();
-            }
+            if (endsByItself)
+                if (const std::optional<int> over = raceEnd->AfterFrame()) {
+                    exitCode = *over;
+                    engine.requestQuit();
+                }
         }
         if (options.screenshot) {
             auto picture = platform.renderer->takeCapture();
@@ -153,6 +157,7 @@ int main(int argc, char** argv) {
             std::printf("tiltrally: wrote %s (%dx%d)\n", options.screenshot->c_str(), picture->width, picture->height);
         }
         std::printf("tiltrally: ran %d frames\n", frame);
+        if (exitCode != 0) return exitCode;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tiltrally: %s\n", e.what());
         return 1;

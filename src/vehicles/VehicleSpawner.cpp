@@ -9,6 +9,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "opponents/EnemyControlKi.h"
+#include "opponents/MainKiInference.h"
 #include "vehicles/VehicleAssemblyError.h"
 #include "vehicles/VehicleBaseControl.h"
 #include "vehicles/VehicleCage.h"
@@ -16,6 +18,8 @@
 #include "vehicles/VehiclePurposes.h"
 
 namespace {
+
+constexpr const char* kKiSystemTemplate = "ML-KI/ML-Wrapper/KISystem/KISystem";
 
 // A model part made at its parent's pose, so the part's own template pose is relative to the parent.
 engine::SceneObject& instantiateUnder(const std::string& path, engine::SceneObject& parent) {
@@ -55,10 +59,9 @@ VehicleBaseControl* VehicleSpawner::SpawnVehicle(VehicleDatabase::AvailableVehic
                                                  const glm::vec3& position, const glm::quat& rotation,
                                                  RaceParticipant::Purpose purpose,
                                                  VehicleMaterialDatabase::AvailabeMaterials materialSelection,
-                                                 bool /*addSound*/, KIDatabase::AvailableKis /*ki*/,
-                                                 MapDatabase::AvailableMaps /*map*/) {
-    // The car sounds and the opponent's difficulty and track come with the sound and opponent
-    // controls; no control of this build reads them yet.
+                                                 bool /*addSound*/, KIDatabase::AvailableKis ki,
+                                                 MapDatabase::AvailableMaps map) {
+    // The car sounds come with the sound Part; nothing of this build reads them yet.
     const std::string& internalName = VehicleDatabase::GetInternalModelName(vehicleSelection);
     if (internalName.empty()) {
         engine::Log::error("Vehicle {} has no model name", enumName(vehicleSelection));
@@ -71,7 +74,8 @@ VehicleBaseControl* VehicleSpawner::SpawnVehicle(VehicleDatabase::AvailableVehic
     }
     engine::SceneObject& container = engine::Engine::current().createObject("VehicleContainer: " + internalName);
     try {
-        return Assemble(container, vehicleSelection, internalName, position, rotation, purpose, materialSelection);
+        return Assemble(container, vehicleSelection, internalName, position, rotation, purpose, materialSelection, ki,
+                        map);
     } catch (...) {
         // Destroyed at once for every look-up, and the control never starts.
         container.destroy();
@@ -83,7 +87,8 @@ VehicleBaseControl* VehicleSpawner::Assemble(engine::SceneObject& container,
                                              VehicleDatabase::AvailableVehicles vehicleSelection,
                                              const std::string& n, const glm::vec3& position, const glm::quat& rotation,
                                              RaceParticipant::Purpose purpose,
-                                             VehicleMaterialDatabase::AvailabeMaterials materialSelection) {
+                                             VehicleMaterialDatabase::AvailabeMaterials materialSelection,
+                                             KIDatabase::AvailableKis ki, MapDatabase::AvailableMaps map) {
     engine::SceneObject& cage = engine::Resources::instantiate(VehicleCage::kTemplatePath, position, rotation, &container);
     engine::SceneObject& visible = requiredChild(cage, "VisibleVehicle");
 
@@ -100,6 +105,11 @@ VehicleBaseControl* VehicleSpawner::Assemble(engine::SceneObject& container,
     const VehiclePurpose row = *VehiclePurposes::For(purpose);
     AssignLayers(cage, &chassis, &total, row.layer == "Player");
     VehicleBaseControl& control = VehiclePurposes::AddControl(cage, purpose);
+    if (auto* enemy = dynamic_cast<EnemyControlKi*>(&control)) {
+        enemy->kiType = ki;
+        enemy->map = map;
+        if (purpose == RaceParticipant::Purpose::ENEMY_SINGLE_KI) CreateEnemyKI(position, rotation, *enemy, container);
+    }
 
     control.container = &container;
     control.visibleVehicle = &visible;
@@ -118,6 +128,15 @@ VehicleBaseControl* VehicleSpawner::Assemble(engine::SceneObject& container,
     PrepareWheels(visible, control, n, wheelMaterial);
     Prepare_ParticleEffects(visible, control);
     return &control;
+}
+
+void VehicleSpawner::CreateEnemyKI(const glm::vec3& position, const glm::quat& rotation, EnemyControlKi& control,
+                                   engine::SceneObject& vehicleContainer) {
+    engine::SceneObject& system = engine::Resources::instantiate(kKiSystemTemplate, position, rotation, &vehicleContainer);
+    control.kiSystem = &system;
+    engine::SceneObject& wrapper = requiredChild(system, "AV8_ML-Wrapper");
+    auto& agent = wrapper.addComponent<MainKiInference>();
+    agent.enemyControlKi = &control;
 }
 
 void VehicleSpawner::AssignLayers(engine::SceneObject& vehicle, engine::SceneObject* chassis,

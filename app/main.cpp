@@ -9,6 +9,7 @@
 
 #include "CommandLine.h"
 #include "HeadlessRaceEnd.h"
+#include "DevSession.h"
 #include "QuickRace.h"
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
@@ -67,9 +68,14 @@ Platform makePlatform(CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int runExitCode = 0;
     CommandLine options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
+    if (options.developer.editor) options.dev = true;
+    if (DevSession::wanted(options))
+        if (auto exitCode = DevSession::check(options)) return *exitCode;
     if (options.log || options.dev) engine::Log::setEnabled(true);
+    engine::DebugDraw::setEnabled(options.dev);
     // The developer view draws what the race model would draw in the editor's view (the ideal lines).
     if (options.dev)
         BezierDebugDraw::SetSink([](const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour, float seconds) {
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
     }
     // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
     // line follower at the wheel, ending with the printed results.
-    const bool demo = options.headless && !options.quickRace && options.frames < 0;
+    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !DevSession::wanted(options);
     if (demo) {
         QuickRaceOptions race;
         race.laps = 1;
@@ -122,9 +128,11 @@ int main(int argc, char** argv) {
         // Every quick race prints its results; a headless one without --frames also ends by itself.
         std::optional<HeadlessRaceEnd> raceEnd;
         if (options.quickRace) raceEnd.emplace(engine, options.quickRace->gameMode);
-        const bool endsByItself = raceEnd && options.headless && options.frames < 0;
+        std::unique_ptr<DevSession> devSession;
+        if (DevSession::wanted(options)) devSession = std::make_unique<DevSession>(engine, options);
+        const bool endsByItself = raceEnd && options.headless && options.frames < 0 && !devSession;
         if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
-        int exitCode = 0;
+        int raceExitCode = 0;
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -141,9 +149,10 @@ int main(int argc, char** argv) {
                 engine.runFrame(dt);
             }
             ++frame;
+            if (devSession && devSession->afterFrame(frame)) engine.requestQuit();
             if (endsByItself)
                 if (const std::optional<int> over = raceEnd->AfterFrame()) {
-                    exitCode = *over;
+                    raceExitCode = *over;
                     engine.requestQuit();
                 }
         }
@@ -157,10 +166,11 @@ int main(int argc, char** argv) {
             std::printf("tiltrally: wrote %s (%dx%d)\n", options.screenshot->c_str(), picture->width, picture->height);
         }
         std::printf("tiltrally: ran %d frames\n", frame);
-        if (exitCode != 0) return exitCode;
+        if (devSession) runExitCode = devSession->finish();
+        if (raceExitCode != 0) runExitCode = raceExitCode;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tiltrally: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return runExitCode;
 }

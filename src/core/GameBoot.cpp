@@ -11,7 +11,12 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "frontend/audio/AudioController.h"
+#include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
+#include "testbench/DebugRaceUiScene.h"
+#include "testbench/DevEditorFields.h"
+#include "testbench/TestScenes.h"
 #include "vehicles/Item.h"
 #include "vehicles/VehicleCage.h"
 
@@ -30,9 +35,15 @@ void registerGameContent() {
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
+    AudioController::registerAudioController();
+    MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
+    // Developer content: reached only through the developer options.
+    testbench::registerTestScenes();
+    testbench::registerDebugRaceUiScene();
+    testbench::registerDevEditorFields();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // the screen (throttle) and the phone tilted toward a point about 20 m ahead on the ideal line.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,7 +14,10 @@ public:
     void poll(engine::Engine& engine, engine::InputState& state) override;
 
 private:
+    size_t nearestPoint(const glm::vec3& position);
+
     bool fingerDown_ = false;
+    size_t nearest_ = 0;  // last frame's nearest point: the search starts there
     const void* lineOf_ = nullptr;  // the ideal line the points below were taken from
     std::vector<glm::vec3> points_;
 };

@@ -4,7 +4,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "opponents/EnemyControlKi.h"
+#include "vehicles/PlayerControlMultiFakeMessageSend.h"
 #include "vehicles/PlayerControlSingle.h"
+#include "vehicles/PlayerControlTestDrive.h"
 #include "vehicles/VehicleAssemblyError.h"
 
 std::optional<VehiclePurpose> VehiclePurposes::For(RaceParticipantPurpose purpose) {
@@ -39,6 +41,9 @@ VehicleBaseControl& VehiclePurposes::AddControl(engine::SceneObject& cageRoot, R
     if (purpose == RaceParticipantPurpose::LOST_KI)
         throw VehicleAssemblyError("vehicle purpose " + enumName(purpose) + " needs the recovery agent LostKI, "
                                    "which this build does not have yet");
+    if (purpose == RaceParticipantPurpose::PLAYER_TESTDRIVE) return cageRoot.addComponent<PlayerControlTestDrive>();
+    if (purpose == RaceParticipantPurpose::PLAYER_MULTI_FAKE_SENDING)
+        return cageRoot.addComponent<PlayerControlMultiFakeMessageSend>();
     // The opponent, remote-car and test controls arrive with their own subsystems; until then a
     // car for them cannot be driven, so it is not built at all.
     throw VehicleAssemblyError("vehicle purpose " + enumName(purpose) + " needs the control " +

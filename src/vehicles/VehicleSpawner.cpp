@@ -11,6 +11,9 @@
 #include "engine/render/ParticleEmitter.h"
 #include "opponents/EnemyControlKi.h"
 #include "opponents/MainKiInference.h"
+#include "frontend/audio/BoostAudio.h"
+#include "frontend/audio/DriftingAudioGenerator.h"
+#include "frontend/audio/EngineAudio.h"
 #include "vehicles/VehicleAssemblyError.h"
 #include "vehicles/VehicleBaseControl.h"
 #include "vehicles/VehicleCage.h"
@@ -59,9 +62,8 @@ VehicleBaseControl* VehicleSpawner::SpawnVehicle(VehicleDatabase::AvailableVehic
                                                  const glm::vec3& position, const glm::quat& rotation,
                                                  RaceParticipant::Purpose purpose,
                                                  VehicleMaterialDatabase::AvailabeMaterials materialSelection,
-                                                 bool /*addSound*/, KIDatabase::AvailableKis ki,
+                                                 bool addSound, KIDatabase::AvailableKis ki,
                                                  MapDatabase::AvailableMaps map) {
-    // The car sounds come with the sound Part; nothing of this build reads them yet.
     const std::string& internalName = VehicleDatabase::GetInternalModelName(vehicleSelection);
     if (internalName.empty()) {
         engine::Log::error("Vehicle {} has no model name", enumName(vehicleSelection));
@@ -74,8 +76,10 @@ VehicleBaseControl* VehicleSpawner::SpawnVehicle(VehicleDatabase::AvailableVehic
     }
     engine::SceneObject& container = engine::Engine::current().createObject("VehicleContainer: " + internalName);
     try {
-        return Assemble(container, vehicleSelection, internalName, position, rotation, purpose, materialSelection, ki,
-                        map);
+        VehicleBaseControl* control = Assemble(container, vehicleSelection, internalName, position, rotation, purpose,
+                                               materialSelection, ki, map);
+        if (addSound) AddCarSounds(control->object(), *control, purpose);
+        return control;
     } catch (...) {
         // Destroyed at once for every look-up, and the control never starts.
         container.destroy();
@@ -137,6 +141,20 @@ void VehicleSpawner::CreateEnemyKI(const glm::vec3& position, const glm::quat& r
     engine::SceneObject& wrapper = requiredChild(system, "AV8_ML-Wrapper");
     auto& agent = wrapper.addComponent<MainKiInference>();
     agent.enemyControlKi = &control;
+}
+
+void VehicleSpawner::AddCarSounds(engine::SceneObject& vehicleGO, VehicleBaseControl& vehicle,
+                                  RaceParticipant::Purpose purpose) {
+    auto& engineSound = vehicleGO.addComponent<EngineAudio>();
+    engineSound.vehicleBaseControl = &vehicle;
+    engineSound.purpose = purpose;
+    engineSound._audioSettings = EngineAndDriftSoundSettings::Load();
+    auto& skid = vehicleGO.addComponent<DriftingAudioGenerator>();
+    skid.vehicleBaseControl = &vehicle;
+    skid.purpose = purpose;
+    auto& boost = vehicleGO.addComponent<BoostAudio>();
+    boost.vehicleBaseControl = &vehicle;
+    boost.purpose = purpose;
 }
 
 void VehicleSpawner::AssignLayers(engine::SceneObject& vehicle, engine::SceneObject* chassis,

@@ -12,9 +12,9 @@ engine::PolicyModel MakeHandSetPolicy() {
     layer.biases.assign(8, 0.0f);
     const auto weight = [&layer](int output, int input) -> float& { return layer.weights[output * 8 + input]; };
     // Steering: left -k a, straight c, right k a, with a the angle to the target / 180; it goes
-    // straight while the target lies within c / k x 180 = 2 degrees of the heading.
+    // straight while the target lies within c / k x 180 = 6 degrees of the heading.
     constexpr float k = 100.0f;
-    constexpr float c = k * 2.0f / 180.0f;
+    constexpr float c = k * 6.0f / 180.0f;
     weight(0, 2) = -k;
     layer.biases[1] = c;
     weight(2, 2) = k;

@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(OpponentsRace, FiveOpponentsLapTheOvalAfterTheCountdown) {
-    const auto watches = drive(AvailableMaps::Map_004, AvailableKis::HARD, 75.0);
+    const auto watches = drive(AvailableMaps::Map_004, AvailableKis::HARD, 110.0);
     Race* r = race();
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(watches.size(), 5u) << "not every opponent was built";
@@ -106,7 +106,8 @@ TEST_F(OpponentsRace, FiveOpponentsLapTheOvalAfterTheCountdown) {
         const Watch& w = watches.at(p->ID);
         EXPECT_LT(w.movedWhileStanding, 0.5f) << "moved during the countdown";
         EXPECT_EQ(w.progressBackwards, 0);
-        EXPECT_GE(p->lap_official, 1) << "did not finish a lap of the oval in 75 s";
+        // Lap 1 begins at the first crossing of the start line; 2 means one whole lap.
+        EXPECT_GE(p->lap_official, 2) << "did not finish a lap of the oval in 110 s";
         EXPECT_EQ(car->object().layer(), engine::Layers::require("Enemy"));
         // The level's tuning with its random factor of 0.93-1.02.
         const float hardTop = Vehicle::LoadSpecificationRaw(KIDatabase::GetSpecsFolderName(AvailableKis::HARD)).Unpack().maxSpeedForward;
@@ -116,7 +117,7 @@ TEST_F(OpponentsRace, FiveOpponentsLapTheOvalAfterTheCountdown) {
         auto* agent = car->kiSystem->findChild("AV8_ML-Wrapper")->getComponent<MainKiInference>();
         ASSERT_NE(agent->behaviourParameters().model(), nullptr);
         EXPECT_EQ(agent->behaviourParameters().model(), agent->Brain());
-        EXPECT_GT(agent->NumberOfCheckpointsReached, 30);
+        EXPECT_GE(agent->NumberOfCheckpointsReached, 41);  // the oval's route has 41 checkpoints
     }
 }
 

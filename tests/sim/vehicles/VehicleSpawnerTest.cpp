@@ -180,11 +180,9 @@ TEST_F(VehicleSpawnerTest, PurposesWithoutAControlYetFailClearlyAndLeaveNothing)
         Purpose purpose;
         const char* named;  // what the car would need
     } cases[] = {
-        {Purpose::PLAYER_TESTDRIVE, "PlayerControlTestDrive"},
         {Purpose::ENEMY_SINGLE_KI_TRAINING_V8, "MainKiTraining"},
         {Purpose::LOST_KI, "LostKI"},
         {Purpose::PLAYER_MULTI, "PlayerControlMulti"},
-        {Purpose::PLAYER_MULTI_FAKE_SENDING, "PlayerControlMultiFakeMessageSend"},
         {Purpose::PLAYER_ENEMY_TEST, "Test_KI"},
         {Purpose::ENEMY_MULTI_HUMAN, "EnemyControlMulti"},
     };

@@ -38,7 +38,7 @@ TEST(HandSetPolicy, SteersAtTheTargetAtFullThrottleAndSaysItIsHandSet) {
     const struct {
         float angle;  // observation 3: angle to the target / 180
         int steer;    // action 0
-    } cases[] = {{0.0f, 1}, {0.5f, 2}, {-0.5f, 0}, {0.005f, 1}, {0.02f, 2}, {-0.02f, 0}};
+    } cases[] = {{0.0f, 1}, {0.5f, 2}, {-0.5f, 0}, {0.03f, 1}, {0.05f, 2}, {-0.05f, 0}};
     for (const auto& k : cases) {
         const float observations[8] = {0.5f, 1.0f, k.angle, 0.1f, -0.1f, 0.0f, 0.2f, 0.0f};
         policy.decide(observations, actions, workspace);

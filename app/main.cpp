@@ -13,6 +13,9 @@
 #include "QuickRace.h"
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
+#include "frontend/FrontendBoot.h"
+#include "frontend/menu/MenuPipeline.h"
+#include "frontend/raceui/RaceUiScene.h"
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
@@ -65,6 +68,16 @@ Platform makePlatform(CommandLine& options) {
     return p;
 }
 
+// A run without --seed differs from the last one; the seed is logged so it can be repeated.
+uint64_t seedFromClock() {
+    uint64_t x = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    // splitmix64's finaliser, so runs a nanosecond apart do not start from nearly the same state.
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,8 +88,9 @@ int main(int argc, char** argv) {
     if (DevSession::wanted(options))
         if (auto exitCode = DevSession::check(options)) return *exitCode;
     if (options.log || options.dev) engine::Log::setEnabled(true);
+    RaceUiScene::SetDeveloperButtons(options.dev);
     engine::DebugDraw::setEnabled(options.dev);
-    // The developer view draws what the race model would draw in the editor's view (the ideal lines).
+    // The developer view draws the race model's debug lines (the ideal lines).
     if (options.dev)
         BezierDebugDraw::SetSink([](const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour, float seconds) {
             engine::DebugDraw::line(from, to, colour, seconds);
@@ -110,7 +124,8 @@ int main(int argc, char** argv) {
 
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
-        engineOptions.seed = options.seed;
+        engineOptions.seed = options.seed ? *options.seed : seedFromClock();
+        engine::Log::info("seed {}{}", engineOptions.seed, options.seed ? "" : " (from the clock; --seed repeats this run)");
         // Made before the engine so that they outlive every source and agent the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
         engine::AgentRuntime agentRuntime;
@@ -133,6 +148,9 @@ int main(int argc, char** argv) {
         const bool endsByItself = raceEnd && options.headless && options.frames < 0 && !devSession;
         if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
         int raceExitCode = 0;
+        MenuPipeline::SetDeveloperMode(options.dev);
+        // Without a race or a developer scene to start, the game opens in the menu.
+        if (!options.quickRace && !options.developer.scene && !options.developer.debugRace) openMainMenu(engine);
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();

@@ -11,6 +11,8 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "frontend/FrontendBoot.h"
+#include "frontend/raceui/RaceUiScene.h"
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
@@ -38,8 +40,10 @@ void registerGameContent() {
     AudioController::registerAudioController();
     MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
+    RaceUiScene::Register();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
+    registerFrontendScenes();
     // Developer content: reached only through the developer options.
     testbench::registerTestScenes();
     testbench::registerDebugRaceUiScene();

@@ -36,7 +36,7 @@ namespace {
 constexpr const char* kRaceUiObject = "RaceUI";
 
 VehicleBaseControl* carOf(const RaceParticipant& participant) {
-    return dynamic_cast<VehicleBaseControl*>(participant.vehicle);
+    return dynamic_cast<VehicleBaseControl*>(participant.vehicle.get());
 }
 
 }  // namespace

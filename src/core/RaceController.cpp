@@ -281,7 +281,7 @@ void RaceController::DestroyCurrentRace() {
     // The cars go at the end of the frame, the race now: they must not keep pointing at its participants.
     if (race_)
         for (const auto& participant : race_->Participants())
-            if (auto* car = dynamic_cast<Vehicle*>(participant->vehicle)) car->raceParticipant = nullptr;
+            if (auto* car = dynamic_cast<Vehicle*>(participant->vehicle.get())) car->raceParticipant = nullptr;
     race_.reset();
 }
 

@@ -4,10 +4,6 @@
 #include "engine/core/Scene.h"
 
 void registerRaceScenePlaceholders() {
-    if (!engine::SceneRegistry::has("Race-UI"))
-        engine::SceneRegistry::add("Race-UI", [](engine::Scene& scene) {
-            scene.createObject(RaceUiHooks::kObjectName).addComponent<RaceUiPlaceholder>();
-        });
     if (!engine::SceneRegistry::has("Race-Results"))
         engine::SceneRegistry::add("Race-Results", [](engine::Scene& scene) {
             scene.createObject(ResultsTablePlaceholder::kObjectName).addComponent<ResultsTablePlaceholder>();

@@ -1,25 +1,13 @@
-// Stand-ins for the race interface ("Race-UI") and the results scene ("Race-Results") until the
-// front end registers the real ones: the race interface's hooks do nothing (so the countdown starts
-// at once instead of after the scene builder's wait runs out), and the results table shows nothing
-// (the app prints the results of every run through the game flow's results echo).
+// The stand-in for the results scene ("Race-Results") until the front end registers the real one:
+// the table shows nothing; the app prints the results of every run through the game flow's results echo.
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/RaceUiHooks.h"
 #include "core/ResultsTableView.h"
-
-class RaceUiPlaceholder : public RaceUiHooks {
-public:
-    void ShowCountdown(int64_t) override {}
-    void ShowInfoText(const std::string&) override {}
-    void HideRaceUi() override {}
-    void ShowRaceUi() override {}
-    void SetOnScreenControls() override {}
-};
+#include "engine/core/Component.h"
 
 class ResultsTablePlaceholder : public engine::Component, public ResultsTableView {
 public:
@@ -38,5 +26,5 @@ public:
     void ShowNewPersonalBestText() override {}
 };
 
-// Registers both stand-ins unless the scenes are already registered.
+// Registers the stand-in unless the scene is already registered.
 void registerRaceScenePlaceholders();

@@ -77,7 +77,7 @@ void UI_Controller_Debug::onFrame() {
     RaceController* controller = raceController();
     Race* race = controller ? controller->currentRace() : nullptr;
     RaceParticipant* player = race ? race->FindPlayer() : nullptr;
-    auto* car = player ? dynamic_cast<Vehicle*>(player->vehicle) : nullptr;
+    auto* car = player ? dynamic_cast<Vehicle*>(player->vehicle.get()) : nullptr;
     if (car != nullptr) {
         toDisplay.emplace_back("Drifting", car->physicsState.drifting ? "True" : "False");
         toDisplay.emplace_back("IS ON ASPHALT", surfaceName(car->physicsState.currentDrivingSurface));

@@ -54,7 +54,7 @@ public:
     static constexpr glm::vec2 kReferenceResolution{1280.0f, 720.0f};
 
     // Colours (linear 0-1 RGBA).
-    static constexpr glm::vec4 kBackdrop{0.05f, 0.07f, 0.10f, 1.0f};       // behind screens with no 3D scene
+    static constexpr glm::vec4 kBackdrop{0.12f, 0.15f, 0.20f, 1.0f};       // behind screens with no 3D scene
     static constexpr glm::vec4 kPanel{0.06f, 0.08f, 0.12f, 0.82f};         // dark translucent panels
     static constexpr glm::vec4 kPanelRaised{0.13f, 0.16f, 0.22f, 0.92f};   // rows and boxes on a panel
     static constexpr glm::vec4 kAccent{0.96f, 0.47f, 0.08f, 1.0f};         // the current entry, bars, main buttons

@@ -10,7 +10,6 @@
 #include "core/Race.h"
 #include "core/RaceController.h"
 #include "core/RaceParticipant.h"
-#include "core/RaceScenePlaceholders.h"
 #include "engine/input/Input.h"
 #include "engine/ml/AgentRuntime.h"
 #include "engine/ml/BehaviourParameters.h"
@@ -41,10 +40,8 @@ protected:
         engine_->addSystem(input_);
         engine_->addSystem(runtime_);
         game::registerGameContent();
-        // The race interface's stand-in, so the countdown starts at once.
-        engine::SceneRegistry::add("Race-UI", [](engine::Scene& scene) {
-            scene.createObject(RaceUiHooks::kObjectName).addComponent<RaceUiPlaceholder>();
-        });
+        // A race interface the scene builder finds at once, so the countdown starts without its wait.
+        engine::SceneRegistry::add("Race-UI", [](engine::Scene& scene) { scene.createObject("RaceUI"); });
     }
     ~OpponentsRace() override {
         engine_->removeSystem(runtime_);

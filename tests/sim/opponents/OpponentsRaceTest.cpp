@@ -52,7 +52,7 @@ protected:
         auto* controller = engine_->findComponent<RaceController>();
         return controller ? controller->GetCurrentRace() : nullptr;
     }
-    static EnemyControlKi* opponentCar(const RaceParticipant& p) { return dynamic_cast<EnemyControlKi*>(p.vehicle); }
+    static EnemyControlKi* opponentCar(const RaceParticipant& p) { return dynamic_cast<EnemyControlKi*>(p.vehicle.get()); }
 
     // Races for `seconds` of game time and watches every opponent.
     std::map<int32_t, Watch> drive(AvailableMaps map, AvailableKis ki, double seconds) {

@@ -28,6 +28,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/gl/DevPanels.h"
+#include "engine/render/gl/ObjectInspector.h"
 #include "engine/render/gl/SdlWindow.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/UiSystem.h"
@@ -45,6 +47,7 @@ struct Platform {
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<engine::Input> input;
+    engine::SdlInputSource* sdlInput = nullptr;  // owned by input while it is its source
 };
 
 Platform makePlatform(CommandLine& options) {
@@ -55,7 +58,9 @@ Platform makePlatform(CommandLine& options) {
             settings.fullscreen = options.fullscreen;
             p.window = std::make_unique<engine::SdlWindow>(settings);
             p.renderer = std::make_unique<engine::GlRenderer>(*p.window);
-            p.input = std::make_unique<engine::Input>(std::make_unique<engine::SdlInputSource>(*p.window));
+            auto source = std::make_unique<engine::SdlInputSource>(*p.window);
+            p.sdlInput = source.get();
+            p.input = std::make_unique<engine::Input>(std::move(source));
             return p;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "tiltrally: %s, running headless\n", e.what());
@@ -139,7 +144,20 @@ int main(int argc, char** argv) {
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
-        if (options.autopilot) platform.input->setSource(std::make_unique<LineFollowingPhone>());
+        if (options.autopilot) {
+            platform.input->setSource(std::make_unique<LineFollowingPhone>());
+            platform.sdlInput = nullptr;
+        }
+        // F2 in a developer window: the panels with the object inspector (shown at once in the editor).
+        std::unique_ptr<engine::ObjectInspector> inspector;
+        std::unique_ptr<engine::DevPanels> devPanels;
+        if (options.dev && platform.window && platform.sdlInput) {
+            inspector = std::make_unique<engine::ObjectInspector>(engine);
+            devPanels = std::make_unique<engine::DevPanels>(
+                *platform.window, static_cast<engine::GlRenderer&>(*platform.renderer), *platform.sdlInput);
+            devPanels->setContent([&inspector] { inspector->draw(); });
+            devPanels->setVisible(options.developer.editor);
+        }
         // Every quick race prints its results; a headless one without --frames also ends by itself.
         std::optional<HeadlessRaceEnd> raceEnd;
         if (options.quickRace) raceEnd.emplace(engine, options.quickRace->gameMode);

@@ -201,6 +201,21 @@ TrackDesign TrackDesign::fromJson(const nlohmann::ordered_json& json, const std:
         d.terrain.colour = optionalColour(t, "colour");
         t.finish();
     }
+    if (r.has("scenery")) {
+        DesignReader t(r.object("scenery"), r.childContext("scenery"));
+        SceneryDesign scenery;
+        const std::string theme = t.requireText("theme");
+        if (theme == "hills") scenery.theme = SceneryTheme::Hills;
+        else if (theme == "desert") scenery.theme = SceneryTheme::Desert;
+        else if (theme == "port") scenery.theme = SceneryTheme::Port;
+        else if (theme == "circuit") scenery.theme = SceneryTheme::Circuit;
+        else if (theme == "lake") scenery.theme = SceneryTheme::Lake;
+        else t.fail("theme", "must be hills, desert, port, circuit or lake");
+        scenery.spacing_m = t.number("spacing_m", 18.0f, 4.0f, 500.0f);
+        scenery.clearance_m = t.number("clearance_m", 8.0f, 2.0f, 200.0f);
+        t.finish();
+        d.scenery = scenery;
+    }
     if (r.has("fog")) {
         DesignReader f(r.object("fog"), r.childContext("fog"));
         Fog fog;

@@ -33,6 +33,7 @@ public:
     ~SdlWindow();
 
     SDL_Window* handle() const { return window_; }
+    void* glContext() const { return context_; }
     // Pixels of the GL framebuffer; differs from the window size on high-density screens.
     glm::ivec2 drawableSize() const;
     glm::ivec2 windowSize() const;

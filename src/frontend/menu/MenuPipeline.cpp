@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frontend/MenuPiplineUtils.h"
+#include "frontend/audio/AudioController.h"
 #include "frontend/menu/DirectionSelection.h"
 #include "frontend/menu/InfoPanel.h"
 #include "frontend/menu/MenuSelectionScrollbar.h"
@@ -147,6 +148,7 @@ void MenuPipeline::EnterFirstView() {
         } catch (const std::exception&) {
             // Volumes and the frame rate are a nicety; a failure here must not keep the menu away.
         }
+        if (AudioController* audio = FindAudioController()) audio->PlayMusic(Playlists::MENU);
         EnterMainMenu();
         break;
     case GameFlowState::MENU_RETURNING_FROM_VERSUS:
@@ -170,7 +172,18 @@ void MenuPipeline::EnterFirstView() {
     }
 }
 
-void MenuPipeline::ApplyCurrentSettings() { User::Instance().AdjustFrameRate(); }
+void MenuPipeline::ApplyCurrentSettings() {
+    if (AudioController* audio = FindAudioController()) {
+        audio->SetCarSoundVolume(User::Instance().settings.audioPercentageOfMaxVolume);
+        audio->SetMusicVolume(User::Instance().settings.musicPercentageOfMaxVolume);
+    }
+    User::Instance().AdjustFrameRate();
+}
+
+AudioController* MenuPipeline::FindAudioController() const {
+    engine::SceneObject* object = engine().find(AudioController::kObjectName);
+    return object != nullptr ? object->getComponent<AudioController>() : nullptr;
+}
 
 void MenuPipeline::InitShowroom() {
     const MenuSettings& m = *menuSettings;

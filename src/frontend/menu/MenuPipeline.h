@@ -21,6 +21,7 @@ class Button;
 class Text;
 }  // namespace engine
 
+class AudioController;
 class DirectionSelection;
 class GameFlowController;
 class InfoPanel;
@@ -116,6 +117,8 @@ public:
 private:
     void SetAllPanelsInactive();
     void ApplyCurrentSettings();
+    // The component of the object "AudioController"; null when the menu runs without one.
+    AudioController* FindAudioController() const;
     void InitShowroom();
     void EnterFirstView();
     bool IsLinkActive() const { return false; }  // the pairing views bring the link

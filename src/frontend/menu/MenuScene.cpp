@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "frontend/audio/AudioController.h"
 #include "frontend/menu/ContentElement.h"
 #include "frontend/menu/DirectionSelection.h"
 #include "frontend/menu/InfoPanel.h"
@@ -343,6 +344,8 @@ MenuPipeline& MenuScene::Build(engine::SceneObject& canvasObject, int poolSize) 
 void MenuScene::Register() {
     if (engine::SceneRegistry::has(kSceneName)) return;
     engine::SceneRegistry::add(kSceneName, [](engine::Scene& scene) {
+        // The process's one audio object; a menu opened again keeps the first and drops this copy.
+        AudioController::Create();
         Build(scene.createObject(MenuPipeline::kObjectName));
     });
 }

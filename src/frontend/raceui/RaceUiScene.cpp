@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "frontend/audio/CarSoundRouting.h"
 #include "frontend/raceui/BoostBar.h"
 #include "frontend/raceui/Countdown.h"
 #include "frontend/raceui/InfoText.h"
@@ -151,6 +152,7 @@ void buildMessages(engine::SceneObject& root) {
     c._text = &digits;
     auto& beep = countdown.addComponent<engine::AudioSource>();
     beep.setSpatialBlend(0.0f);
+    beep.setOutputGroup(CarSoundRouting::FindGroup(CarSoundRouting::kInterfaceGroup));
     c.beepAudioSource = &beep;
     c.beepLow = clipOrNone("Audio/Effects/Countdown/BeepLow");
     c.beepHigh = clipOrNone("Audio/Effects/Countdown/BeepHigh");

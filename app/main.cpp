@@ -14,6 +14,7 @@
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
 #include "frontend/FrontendBoot.h"
+#include "frontend/InputScript.h"
 #include "frontend/menu/MenuPipeline.h"
 #include "frontend/raceui/RaceUiScene.h"
 #include "testbench/LineFollowingPhone.h"
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
     }
     // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
     // line follower at the wheel, ending with the printed results.
-    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !DevSession::wanted(options);
+    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !DevSession::wanted(options) &&
+                      !options.inputScript;
     if (demo) {
         QuickRaceOptions race;
         race.laps = 1;
@@ -144,7 +146,30 @@ int main(int argc, char** argv) {
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
-        if (options.autopilot) {
+        std::unique_ptr<InputScript> script;
+        if (options.inputScript) {
+            std::string error;
+            auto commands = InputScript::load(*options.inputScript, error);
+            if (!commands) {
+                std::fprintf(stderr, "tiltrally: --input-script: %s\n", error.c_str());
+                return 2;
+            }
+            InputScript::Hooks hooks;
+            hooks.ui = &ui;
+            hooks.renderer = platform.renderer.get();
+            hooks.autopilot = std::make_unique<LineFollowingPhone>();
+            hooks.autopilotOn = options.autopilot;
+            engine::SdlWindow* window = platform.window.get();
+            engine::Input* input = platform.input.get();
+            hooks.resize = [window, input](int w, int h) {
+                if (window)
+                    window->setSize(w, h);
+                else
+                    input->state().setScreenSize({w, h});
+            };
+            script = std::make_unique<InputScript>(std::move(*commands), std::move(hooks));
+            engine.addSystem(*script);
+        } else if (options.autopilot) {
             platform.input->setSource(std::make_unique<LineFollowingPhone>());
             platform.sdlInput = nullptr;
         }
@@ -163,7 +188,7 @@ int main(int argc, char** argv) {
         if (options.quickRace) raceEnd.emplace(engine, options.quickRace->gameMode);
         std::unique_ptr<DevSession> devSession;
         if (DevSession::wanted(options)) devSession = std::make_unique<DevSession>(engine, options);
-        const bool endsByItself = raceEnd && options.headless && options.frames < 0 && !devSession;
+        const bool endsByItself = raceEnd && options.headless && options.frames < 0 && !devSession && !script;
         if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
         int raceExitCode = 0;
         MenuPipeline::SetDeveloperMode(options.dev);
@@ -203,6 +228,10 @@ int main(int argc, char** argv) {
         }
         std::printf("tiltrally: ran %d frames\n", frame);
         if (devSession) runExitCode = devSession->finish();
+        if (script) {
+            engine.removeSystem(*script);
+            if (script->exitCode() && *script->exitCode() != 0) runExitCode = *script->exitCode();
+        }
         if (raceExitCode != 0) runExitCode = raceExitCode;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tiltrally: %s\n", e.what());

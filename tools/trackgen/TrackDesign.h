@@ -84,6 +84,7 @@ struct Fog {
 struct ItemRow {
     float at = 0.0f;
     std::vector<float> lateral_m;
+    std::string type = "RANDOM";  // the item the boxes offer: RANDOM, BOOST_SPEED or SHOOT_FOLLOW_ROCKET
 };
 
 struct Grid {

@@ -34,6 +34,7 @@
 #include "engine/render/gl/SdlWindow.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/UiSystem.h"
+#include "opponents/KiController.h"
 
 namespace {
 
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
         engine.addSystem(ui);
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
+        // The desktop game records its opponents' laps in "statistics" of the data folder.
+        KiController::SetStatisticsEnabled(true);
         engine.scenes().load(game::kBootScene);
         std::unique_ptr<InputScript> script;
         if (options.inputScript) {

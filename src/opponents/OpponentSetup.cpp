@@ -6,6 +6,7 @@
 #include "engine/ml/PolicyModel.h"
 #include "opponents/EnemyControlKi.h"
 #include "opponents/KIUtils.h"
+#include "opponents/KiController.h"
 #include "opponents/KiBrains.h"
 #include "opponents/MainKiInference.h"
 
@@ -33,7 +34,7 @@ std::optional<OpponentSetup::Plan> OpponentSetup::Prepare(AvailableMaps map, Rac
     return plan;
 }
 
-bool OpponentSetup::Configure(EnemyControlKi& car, const Plan& plan, AvailableMaps /*map*/, RaceDirection /*direction*/,
+bool OpponentSetup::Configure(EnemyControlKi& car, const Plan& plan, AvailableMaps map, RaceDirection direction,
                               engine::Random& random) {
     engine::SceneObject* wrapper = car.kiSystem ? car.kiSystem->findChild("AV8_ML-Wrapper") : nullptr;
     auto* agent = wrapper ? wrapper->getComponent<MainKiInference>() : nullptr;
@@ -43,6 +44,10 @@ bool OpponentSetup::Configure(EnemyControlKi& car, const Plan& plan, AvailableMa
     }
     const int option = random.range(0, static_cast<int>(plan.routes->size()));
     const int firstTarget = KIUtils::FindStartCheckpointIndex((*plan.routes)[static_cast<size_t>(option)]);
+    if (auto* supervisor = car.kiSystem->getComponent<KiController>()) {
+        supervisor->SetKiCheckpointOptions(plan.routes);
+        supervisor->Init(map, direction, option, car.vehicleModel);
+    }
     agent->Init(plan.brain, plan.routes, option, firstTarget);
     return true;
 }

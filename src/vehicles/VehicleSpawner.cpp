@@ -10,6 +10,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "opponents/EnemyControlKi.h"
+#include "opponents/KiController.h"
+#include "opponents/KiItemController.h"
 #include "opponents/MainKiInference.h"
 #include "frontend/audio/BoostAudio.h"
 #include "frontend/audio/DriftingAudioGenerator.h"
@@ -141,6 +143,8 @@ void VehicleSpawner::CreateEnemyKI(const glm::vec3& position, const glm::quat& r
     engine::SceneObject& wrapper = requiredChild(system, "AV8_ML-Wrapper");
     auto& agent = wrapper.addComponent<MainKiInference>();
     agent.enemyControlKi = &control;
+    if (auto* items = system.getComponent<KiItemController>()) items->enemyControlKi = &control;
+    if (auto* supervisor = system.getComponent<KiController>()) supervisor->SetMainKi(&agent);
 }
 
 void VehicleSpawner::AddCarSounds(engine::SceneObject& vehicleGO, VehicleBaseControl& vehicle,

@@ -7,6 +7,7 @@
 #include "vehicles/PlayerControlMultiFakeMessageSend.h"
 #include "vehicles/PlayerControlSingle.h"
 #include "vehicles/PlayerControlTestDrive.h"
+#include "prototypes/Test_KI.h"
 #include "vehicles/VehicleAssemblyError.h"
 
 std::optional<VehiclePurpose> VehiclePurposes::For(RaceParticipantPurpose purpose) {
@@ -42,6 +43,7 @@ VehicleBaseControl& VehiclePurposes::AddControl(engine::SceneObject& cageRoot, R
         throw VehicleAssemblyError("vehicle purpose " + enumName(purpose) + " needs the recovery agent LostKI, "
                                    "which this build does not have yet");
     if (purpose == RaceParticipantPurpose::PLAYER_TESTDRIVE) return cageRoot.addComponent<PlayerControlTestDrive>();
+    if (purpose == RaceParticipantPurpose::PLAYER_ENEMY_TEST) return cageRoot.addComponent<Test_KI>();
     if (purpose == RaceParticipantPurpose::PLAYER_MULTI_FAKE_SENDING)
         return cageRoot.addComponent<PlayerControlMultiFakeMessageSend>();
     // The opponent, remote-car and test controls arrive with their own subsystems; until then a

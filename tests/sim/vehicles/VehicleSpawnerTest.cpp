@@ -183,7 +183,6 @@ TEST_F(VehicleSpawnerTest, PurposesWithoutAControlYetFailClearlyAndLeaveNothing)
         {Purpose::ENEMY_SINGLE_KI_TRAINING_V8, "MainKiTraining"},
         {Purpose::LOST_KI, "LostKI"},
         {Purpose::PLAYER_MULTI, "PlayerControlMulti"},
-        {Purpose::PLAYER_ENEMY_TEST, "Test_KI"},
         {Purpose::ENEMY_MULTI_HUMAN, "EnemyControlMulti"},
     };
     for (const auto& k : cases) {

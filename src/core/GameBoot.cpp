@@ -3,6 +3,7 @@
 #include "core/DontDestroy.h"
 #include "core/GameLayers.h"
 #include "core/TrackElementComponents.h"
+#include "opponents/OpponentComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
 #include "engine/ml/AgentComponents.h"
@@ -34,6 +35,7 @@ void registerGameContent() {
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
     registerGameLayers();
     registerTrackElementComponents();
+    registerOpponentComponents();
     engine::registerAudioComponents();
     engine::registerAgentComponents();
     engine::registerRenderComponents();

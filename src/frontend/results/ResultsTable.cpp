@@ -45,7 +45,6 @@ std::string ResultsTable::PlacePoints(size_t index) {
 
 void ResultsTable::InitResultsTable(const std::string& headerText, RaceResultsThridColumnMode mode, bool showContinueButton) {
     SetHeader(headerText);
-    printer_.Header(headerText);
     if (engine::Text* t = personalBestText.get()) t->object().setActive(false);
     raceResultsThridColumnMode = mode;
     const char* column = mode == RaceResultsThridColumnMode::POINTS ? "Points" : "Time";
@@ -93,7 +92,6 @@ void ResultsTable::AddRow(engine::SceneObject* body, const std::string& rank, co
 
 void ResultsTable::AppendRaceResults(const std::vector<GameParticipant>& gameParticipants,
                                      const std::vector<int64_t>& times_ms) {
-    printer_.Times(gameParticipants, times_ms);
     const size_t n = std::min(gameParticipants.size(), times_ms.size());
     if (n != gameParticipants.size()) engine::Log::error("ResultsTable: {} participants but {} times", gameParticipants.size(), times_ms.size());
     if (n > 4) ShowLayout(true);
@@ -106,7 +104,6 @@ void ResultsTable::AppendRaceResults(const std::vector<GameParticipant>& gamePar
 }
 
 void ResultsTable::FillRaceResultsTableFromGameParticipants(const std::vector<GameParticipant>& gameParticipants) {
-    printer_.Points(gameParticipants);
     const int n = static_cast<int>(gameParticipants.size());
     std::vector<int> rank;
     std::vector<std::string> names, points, times;
@@ -139,7 +136,6 @@ void ResultsTable::FillRaceResultsTableComplete(int numberOfParticipants, const 
 }
 
 void ResultsTable::SetPriceMoney(float p, float b, const std::string& extra) {
-    printer_.Coins(p, b, extra);
     engine::Text* t = prizeMoneyText.get();
     if (!t) return;
     if (!(p >= 0.0f))
@@ -176,7 +172,6 @@ void ResultsTable::ShowOldPersonalBestTournament(const TournamentResultsInformat
 }
 
 void ResultsTable::ShowNewPersonalBestText() {
-    printer_.NewPersonalBest();
     ShowPersonalBest("New Personal Best!");
 }
 

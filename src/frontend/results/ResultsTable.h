@@ -1,7 +1,7 @@
 // The results page on "RaceResultsCanvas": rank, name and times or points per participant, the
 // prize money, the personal best and the continue button. Up to four rows in one big column,
-// more in two parts (rows 1-4, then the rest). The game flow fills it; each line also goes to
-// standard output (ResultsPrinter), which is all a headless race shows.
+// more in two parts (rows 1-4, then the rest). The game flow fills it (and echoes the same calls
+// to its text printer, which is what a headless run shows).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,6 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "frontend/results/ResultsPrinter.h"
 
 class RaceResultsRowElement;
 
@@ -57,14 +56,9 @@ public:
     void SetHeader(const std::string& headerText);
     void MoveElementsFromBigTableToSmallPart1();
 
-    // Lines printed since the header; the headless demo ends once the player's line is out.
-    size_t printedRows() const { return printer_.rows(); }
-
 private:
     void ShowLayout(bool small);
     void AddRow(engine::SceneObject* body, const std::string& rank, const std::string& name, const std::string& points,
                 const std::string& time);
     void ShowPersonalBest(const std::string& text);
-
-    ResultsPrinter printer_;
 };

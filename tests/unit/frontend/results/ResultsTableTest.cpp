@@ -1,6 +1,6 @@
 // The results table on its real layout, headless: big and small layouts, the row values, display
 // times, prize and personal-best texts, the standings, a continue that fires once, mismatched
-// arrays, and the lines printed for headless runs.
+// arrays.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,7 +77,6 @@ TEST(ResultsTableTimes, DisplayTimeUsesMinutesSecondsAndHundredths) {
 }
 
 TEST_F(ResultsTableTest, FourRowsFillTheBigLayoutFiveSplitIntoTwoParts) {
-    testing::internal::CaptureStdout();
     table->InitResultsTable("Race Results", Mode::TIMES, true);
     table->AppendRaceResults(field(4), {83456, 84000, 90000, 600000});
     EXPECT_TRUE(active("ResultsTableBig"));
@@ -95,18 +94,12 @@ TEST_F(ResultsTableTest, FourRowsFillTheBigLayoutFiveSplitIntoTwoParts) {
     EXPECT_EQ(rowsUnder("SmallPart1").size(), 4u);
     EXPECT_EQ(rowsUnder("SmallPart2"), (std::vector<std::string>{"5|Driver 4|00:05,00s"}));
     EXPECT_TRUE(rowsUnder("BigPart").empty());
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Race Results\n"
-                   "  1. Driver 0     83.456 s\n  2. Driver 1     84.000 s\n  3. Driver 2     90.000 s\n"
-                   "  4. Driver 3     600.000 s\n  5. Driver 4     5.000 s\n");  // each row printed once
 }
 
 TEST_F(ResultsTableTest, PointsModeShowsPlacePointsAndRowsPastTheEighthGetNone) {
     table->InitResultsTable("Race Results", Mode::POINTS, false);
     std::vector<int64_t> times(9, 1000);
-    testing::internal::CaptureStdout();
     table->AppendRaceResults(field(9), times);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(text("ThirdColumnHeader"), "Points");
     const auto second = rowsUnder("SmallPart2");
     ASSERT_EQ(second.size(), 5u);
@@ -125,12 +118,10 @@ TEST_F(ResultsTableTest, PrizeAndPersonalBestTexts) {
                  {200.0f, 400.0f, "", "Your price money: 200 Coins\nBonus for first victory: 400 Coins"},
                  {100.0f, 0.0f, "\nfor 2nd place", "Your price money: 100 Coins\nfor 2nd place"},
                  {62.5f, -1.0f, "\nfor 3rd place", "Your price money: 62.5 Coins\nfor 3rd place"}};
-    testing::internal::CaptureStdout();
     for (const auto& c : cases) {
         table->SetPriceMoney(c.prize, c.bonus, c.extra);
         EXPECT_EQ(text("PrizeMoneyText"), c.shown);
     }
-    testing::internal::GetCapturedStdout();
 
     table->InitResultsTable("Race Results", Mode::TIMES, true);
     EXPECT_FALSE(active("PersonalBestText"));
@@ -141,9 +132,7 @@ TEST_F(ResultsTableTest, PrizeAndPersonalBestTexts) {
     // A stored best of a level this build does not know shows the stored name.
     table->ShowOldPersonalBestTournament(TournamentResultsInformation(3, 1, "KI_FROM_THE_FUTURE"));
     EXPECT_EQ(text("PersonalBestText"), "Personal Best for Tournament (Mode KI_FROM_THE_FUTURE) 1.");
-    testing::internal::CaptureStdout();
     table->ShowNewPersonalBestText();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "New Personal Best!\n");
     EXPECT_EQ(text("PersonalBestText"), "New Personal Best!");
 }
 
@@ -151,11 +140,8 @@ TEST_F(ResultsTableTest, StandingsShowPointsAndTheLastRaceInWholeSeconds) {
     auto people = field(2);
     people[0].AddPointsAndSetTime(18, 95432);
     people[1].AddPointsAndSetTime(16, 99999);
-    testing::internal::CaptureStdout();
     table->InitResultsTable("Tournament Score", Mode::POINTS, true);
     table->FillRaceResultsTableFromGameParticipants(people);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Tournament Score\n  1. Driver 0     18 points\n  2. Driver 1     16 points\n");
     EXPECT_EQ(text("Header"), "Tournament Score");
     EXPECT_EQ(rowsUnder("BigPart"), (std::vector<std::string>{"1|Driver 0|18", "2|Driver 1|16"}));
     auto* row = engine_->find("BigPart")->findChild("Body")->children().front()->getComponent<RaceResultsRowElement>();
@@ -165,9 +151,7 @@ TEST_F(ResultsTableTest, StandingsShowPointsAndTheLastRaceInWholeSeconds) {
 }
 
 TEST_F(ResultsTableTest, ContinueFiresOnceAndMismatchedArraysStopAtTheShortest) {
-    testing::internal::CaptureStdout();
     table->InitResultsTable("Race Results", Mode::TIMES, true);
-    testing::internal::GetCapturedStdout();
     int continued = 0;
     table->SetContinueCallback([&] { ++continued; });
     auto& button = *engine_->find("ContinueButton")->getComponent<engine::Button>();

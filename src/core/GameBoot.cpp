@@ -21,6 +21,7 @@
 #include "testbench/DevEditorFields.h"
 #include "testbench/TestScenes.h"
 #include "vehicles/Item.h"
+#include "vehicles/ItemBoxMotion.h"
 #include "vehicles/VehicleCage.h"
 
 namespace game {
@@ -38,6 +39,7 @@ void registerGameContent() {
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
+    ItemBoxMotion::registerItemBoxMotionComponent();
     AudioController::registerAudioController();
     MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();

@@ -292,9 +292,10 @@ VehicleShworoomTextController& buildCarLabels(engine::SceneObject& canvasObject)
     auto& controller = canvasObject.addComponent<VehicleShworoomTextController>();
     auto label = [&](const char* name, glm::vec3 at) -> engine::Text& {
         auto& o = canvasObject.engine().createObjectIn(*canvasObject.scene(), name);
+        // The rectangle first: inside a scene being built, the canvas adds none of its own yet.
+        o.addComponent<engine::RectTransform>().place(glm::vec2(0.5f), glm::vec2(0.5f), {0.0f, 0.0f}, {320.0f, 64.0f});
         auto& canvas = o.addComponent<engine::Canvas>();
         canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
-        o.getComponent<engine::RectTransform>()->place(glm::vec2(0.5f), glm::vec2(0.5f), {0.0f, 0.0f}, {320.0f, 64.0f});
         o.transform().setLocalPosition(at);
         o.transform().setLocalScale(glm::vec3(0.01f));
         S::makePanel(o, "Plate", UiPlace::stretch(), S::kPanel).raycastTarget = false;

@@ -17,6 +17,7 @@
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
+#include "prototypes/KI_Checkpoint.h"
 #include "testbench/DebugRaceUiScene.h"
 #include "testbench/DevEditorFields.h"
 #include "testbench/TestScenes.h"
@@ -49,6 +50,7 @@ void registerGameContent() {
     registerRaceScenePlaceholders();
     registerFrontendScenes();
     // Developer content: reached only through the developer options.
+    KI_Checkpoint::registerComponent();
     testbench::registerTestScenes();
     testbench::registerDebugRaceUiScene();
     testbench::registerDevEditorFields();

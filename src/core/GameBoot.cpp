@@ -13,6 +13,7 @@
 #include "engine/ui/UiComponents.h"
 #include "frontend/FrontendBoot.h"
 #include "frontend/raceui/RaceUiScene.h"
+#include "frontend/tutorial/TutorialCheckpoint.h"
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
@@ -41,6 +42,7 @@ void registerGameContent() {
     MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
     RaceUiScene::Register();
+    TutorialCheckpoint::registerTutorialCheckpointComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
     registerFrontendScenes();

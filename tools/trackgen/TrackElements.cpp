@@ -54,7 +54,7 @@ Json itemBoxNode(const RoadModel& road, int direction, const ItemRow& row, float
     setPosition(box, f.at(lateral, kItemBoxSize_m * 0.5f + 0.4f));
     setYaw(box, yawOf(forward));
     addComponent(box, boxTrigger(glm::vec3(kItemBoxSize_m + 0.4f), glm::vec3(0.0f)));
-    addComponent(box, itemBox());
+    addComponent(box, itemBox(row.type));
     Json model = node("Model");
     addComponent(model, meshRenderer(meshPath(road.design(), "ItemBox"), kItemBox));
     addChild(box, std::move(model));
@@ -216,6 +216,7 @@ Json tutorialTemplate(const RoadModel& road) {
         setYaw(trigger, yawOf(f.forward));
         const float span = f.road.width_m + 2.0f * d.shoulderWidth_m;
         addComponent(trigger, boxTrigger({span, kSensorHeight_m, 1.0f}, {0.0f, kSensorHeight_m * 0.5f - 1.0f, 0.0f}));
+        addComponent(trigger, tutorialCheckpoint(t.type));
         addChild(triggers, std::move(trigger));
     }
     addChild(root, std::move(triggers));

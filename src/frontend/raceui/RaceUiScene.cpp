@@ -207,7 +207,8 @@ void RaceUiScene::Build(engine::Scene& scene) {
                                           UiPlace::at({1.0f, 1.0f}, {-S::kMargin, -S::kMargin}, {72.0f, 72.0f}),
                                           FrontendStyle::ButtonRole::Secondary);
     if (engine::Text* label = S::buttonLabel(pause)) label->style.fontSize = 30.0f;
-    if (engine::SceneRegistry::has(RaceUiController::kDebugScene))
+    // The debug view is a developer's tool: its button comes with --dev, once its scene exists.
+    if (developerButtons && engine::SceneRegistry::has(RaceUiController::kDebugScene))
         S::makeButton(root, "DebugButton", "Debug",
                       UiPlace::at({1.0f, 1.0f}, {-(S::kMargin + 72.0f + S::kGap), -S::kMargin}, {120.0f, 72.0f}),
                       FrontendStyle::ButtonRole::Secondary);

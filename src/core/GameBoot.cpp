@@ -17,10 +17,12 @@
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
+#include "prototypes/KI_Checkpoint.h"
 #include "testbench/DebugRaceUiScene.h"
 #include "testbench/DevEditorFields.h"
 #include "testbench/TestScenes.h"
 #include "vehicles/Item.h"
+#include "vehicles/ItemBoxMotion.h"
 #include "vehicles/VehicleCage.h"
 
 namespace game {
@@ -38,6 +40,7 @@ void registerGameContent() {
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
+    ItemBoxMotion::registerItemBoxMotionComponent();
     AudioController::registerAudioController();
     MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
@@ -47,6 +50,7 @@ void registerGameContent() {
     registerRaceScenePlaceholders();
     registerFrontendScenes();
     // Developer content: reached only through the developer options.
+    KI_Checkpoint::registerComponent();
     testbench::registerTestScenes();
     testbench::registerDebugRaceUiScene();
     testbench::registerDevEditorFields();

@@ -222,6 +222,25 @@ MeshBuilder roadMarkingsMesh(const RoadModel& road) {
     return m;
 }
 
+MeshBuilder itemBoxMesh(float size_m) {
+    MeshBuilder m;
+    const float h = size_m * 0.5f;
+    box(m, {0.0f, -h, 0.0f}, glm::vec3(size_m), 0.0f, {0.98f, 0.62f, 0.1f});
+    const glm::vec3 centre(0.0f);
+    // The mark: a diamond standing just off each face (sides and top), half the face across.
+    const glm::vec3 normals[5] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}};
+    for (const glm::vec3& n : normals) {
+        const glm::vec3 u = n.y != 0.0f ? glm::vec3(1, 0, 0) : glm::cross(glm::vec3(0, 1, 0), n);
+        const glm::vec3 v = glm::cross(n, u);
+        const glm::vec3 mid = n * (h + 0.01f);
+        const float r = h * 0.55f;
+        const glm::vec3 corners[4] = {mid + u * r, mid + v * r, mid - u * r, mid - v * r};
+        outwardTriangle(m, corners[0], corners[1], corners[2], centre, kWhite);
+        outwardTriangle(m, corners[0], corners[2], corners[3], centre, kWhite);
+    }
+    return m;
+}
+
 MeshBuilder startGantryMesh(const RoadModel& road) {
     MeshBuilder m;
     const RoadFrame f = road.frameAt(0.0);

@@ -19,6 +19,9 @@ namespace trackgen {
 MeshBuilder roadMarkingsMesh(const RoadModel& road);
 // Two posts beside the shoulders at the start line and a chequered banner across the road.
 MeshBuilder startGantryMesh(const RoadModel& road);
+// A pick-up box of the given edge (metres) around its centre: amber with a white diamond on every
+// side and on top.
+MeshBuilder itemBoxMesh(float size_m);
 // Roadside props in the design's theme, one mesh per stretch of the lap (none without a "scenery" member).
 std::vector<MeshBuilder> sceneryMeshes(const RoadModel& road, const Terrain& terrain);
 

@@ -13,7 +13,7 @@ const glm::vec4 kTerrain(0.36f, 0.55f, 0.27f, 1.0f);
 const glm::vec4 kWall(0.78f, 0.74f, 0.68f, 1.0f);
 const glm::vec4 kWater(0.20f, 0.42f, 0.70f, 0.85f);
 const glm::vec4 kStartLine(0.95f, 0.95f, 0.95f, 1.0f);
-const glm::vec4 kItemBox(0.98f, 0.76f, 0.15f, 0.9f);
+const glm::vec4 kItemBox(1.0f, 1.0f, 1.0f, 1.0f);  // the mesh carries its colours (Scenery.h)
 
 constexpr float kSensorHeight_m = 8.0f;
 constexpr float kItemBoxSize_m = 1.6f;
@@ -57,6 +57,7 @@ Json itemBoxNode(const RoadModel& road, int direction, const ItemRow& row, float
     addComponent(box, itemBox(row.type));
     Json model = node("Model");
     addComponent(model, meshRenderer(meshPath(road.design(), "ItemBox"), kItemBox));
+    addComponent(model, {{"type", "ItemBoxMotion"}});
     addChild(box, std::move(model));
     return box;
 }

@@ -60,7 +60,7 @@ GeneratedFiles generateTrack(const TrackDesign& design) {
     }
     for (const auto& pond : design.ponds) addMesh(files, design, "Pond_" + pond.name, pondMesh(pond));
     addMesh(files, design, "StartLine", startLineMesh(road));
-    addMesh(files, design, "ItemBox", boxMesh(glm::vec3(1.6f)));
+    addMesh(files, design, "ItemBox", itemBoxMesh(1.6f));
 
     // The look beyond the driving surfaces.
     addMesh(files, design, "RoadMarkings", roadMarkingsMesh(road));

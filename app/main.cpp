@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
-        if (options.autopilot) platform.input->setSource(std::make_unique<LineFollowingPhone>());
+        if (options.autopilot) platform.input->setSource(std::make_unique<LineFollowingPhone>(options.autopilotItems));
         if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
         constexpr int kDemoFrameLimit = 50 * 60 * 5;  // five minutes of game time at most
 

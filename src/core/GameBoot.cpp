@@ -12,7 +12,9 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "scenes/TrackScenes.h"
+#include "vehicles/CrashDetector.h"
 #include "vehicles/Item.h"
+#include "vehicles/MissileAudio.h"
 #include "vehicles/VehicleCage.h"
 
 namespace game {
@@ -30,6 +32,8 @@ void registerGameContent() {
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
+    CrashDetector::registerCrashDetectorComponent();
+    MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();

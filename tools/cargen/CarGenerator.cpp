@@ -7,6 +7,7 @@
 
 #include "cargen/Paints.h"
 #include "cargen/Palette.h"
+#include "cargen/RocketModel.h"
 #include "cargen/TextFormat.h"
 #include "vehicles/VehicleDatabase.h"
 #include "vehicles/VehicleMaterialDatabase.h"
@@ -192,6 +193,7 @@ GeneratedFiles generateCars() {
     addMaterial(all, "Items/Materials/SmokeOffroadAsphalt", {0.55f, 0.55f, 0.56f}, false);
     addMaterial(all, "Items/Materials/SmokeOffroadGrass", {0.48f, 0.62f, 0.3f}, false);
     addMaterial(all, "Items/Materials/SmokeOffroadSand", {0.86f, 0.74f, 0.52f}, false);
+    all.merge(generateRocket());
     return all;
 }
 

@@ -47,6 +47,34 @@ bool pick(const std::string& option, const std::optional<std::string>& text,
     return false;
 }
 
+std::vector<std::pair<std::string, AvailableMaps>> offeredTracks() {
+    return namedValues<AvailableMaps>(static_cast<int>(AvailableMaps::NOT_SELECTED) + 1, AvailableMaps::NOT_SELECTED);
+}
+
+bool parseLaps(const std::optional<int>& laps, int& out) {
+    if (!laps) return true;
+    if (*laps < 1) {
+        std::fprintf(stderr, "tiltrally: --laps: %d is not a number of laps (1 or more)\n", *laps);
+        return false;
+    }
+    out = *laps;
+    return true;
+}
+
+bool parseSceneChoices(const std::optional<std::string>& track, const std::optional<std::string>& direction,
+                       const std::optional<int>& laps, CommandLine& out) {
+    AvailableMaps map = AvailableMaps::Hills;
+    RaceDirection dir = RaceDirection::NORMAL;
+    int lapCount = 1;
+    if (!pick("--track", track, offeredTracks(), map) || !pick("--direction", direction, namedValues<RaceDirection>(2), dir) ||
+        !parseLaps(laps, lapCount))
+        return false;
+    if (track) out.sceneTrack = map;
+    if (direction) out.sceneDirection = dir;
+    if (laps) out.sceneLaps = lapCount;
+    return true;
+}
+
 }  // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
@@ -61,7 +89,6 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     auto* frames = app.add_option("--frames", out.frames, "Run this many frames, then exit");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to this file (needs --frames)")
         ->needs(frames);
-    app.add_flag("--dev", out.dev, "Developer view: the log on standard error and the ideal lines drawn in the race");
     app.add_flag("--log", out.log, "Write the log to standard error even in a release build");
     app.add_flag("--autopilot", out.autopilot,
                  "A line-following script holds the throttle and tilts the phone for the player (demo races)");
@@ -72,28 +99,34 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     std::optional<std::string> race, track, direction, difficulty, car, paint;
     std::optional<int> laps;
     auto* raceOption = app.add_option("--race", race, "Start a race at once instead of the menu: versus | tournament");
-    app.add_option("--track", track, "Quick race: the track (Hills, Desert, Port, BrisasCircuit, PellusCircuit...)")
-        ->needs(raceOption);
-    app.add_option("--direction", direction, "Quick race: normal | reversed")->needs(raceOption);
-    app.add_option("--laps", laps, "Quick race: number of laps (1 or more)")->needs(raceOption);
+    // --track, --direction and --laps also serve a developer scene (--scene).
+    app.add_option("--track", track, "Quick race: the track (Hills, Desert, Port, BrisasCircuit, PellusCircuit...)");
+    app.add_option("--direction", direction, "Quick race: normal | reversed");
+    app.add_option("--laps", laps, "Quick race: number of laps (1 or more)");
     app.add_option("--difficulty", difficulty, "Quick race: the opponents' level (EASY, MEDIUM, HARD, EXTREME, IMPOSSIBLE)")
         ->needs(raceOption);
     app.add_option("--car", car, "Quick race: the player's car (CompactRallyCar, DesertBuggy...)")->needs(raceOption);
     app.add_option("--paint", paint, "Quick race: the player's paint (RED, BLUE, SILVER...)")->needs(raceOption);
+    addDevOptions(app, out.developer, out.dev);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    constexpr int kBadValue = 2;
+    if (!race && (track || direction || laps)) {
+        if (!out.developer.scene) {
+            std::fprintf(stderr, "tiltrally: --track, --direction and --laps need --race or --scene\n");
+            return kBadValue;
+        }
+        return parseSceneChoices(track, direction, laps, out) ? std::nullopt : std::optional<int>(kBadValue);
+    }
     if (!race) return std::nullopt;
 
     QuickRaceOptions quick;
-    constexpr int kBadValue = 2;
     const bool ok =
         pick("--race", race, namedValues<GameMode>(2), quick.gameMode) &&
-        pick("--track", track, namedValues<AvailableMaps>(static_cast<int>(AvailableMaps::NOT_SELECTED) + 1,
-                                                          AvailableMaps::NOT_SELECTED),
-             quick.track) &&
+        pick("--track", track, offeredTracks(), quick.track) &&
         pick("--direction", direction, namedValues<RaceDirection>(2), quick.direction) &&
         pick("--difficulty", difficulty, namedValues<AvailableKis>(static_cast<int>(AvailableKis::NOT_SELECTED) + 1,
                                                                    AvailableKis::NOT_SELECTED),
@@ -101,14 +134,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         pick("--car", car, namedValues<AvailableVehicles>(static_cast<int>(AvailableVehicles::LevitatingCar) + 1),
              quick.car) &&
         pick("--paint", paint, namedValues<AvailabeMaterials>(kAvailabeMaterialsCount), quick.paint);
-    if (!ok) return kBadValue;
-    if (laps) {
-        if (*laps < 1) {
-            std::fprintf(stderr, "tiltrally: --laps: %d is not a number of laps (1 or more)\n", *laps);
-            return kBadValue;
-        }
-        quick.laps = *laps;
-    }
+    if (!ok || !parseLaps(laps, quick.laps)) return kBadValue;
     out.quickRace = quick;
     return std::nullopt;
 }

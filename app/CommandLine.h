@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "DevOptions.h"
 #include "core/AvailableMaps.h"
 #include "core/GameMode.h"
 #include "core/RaceDirection.h"
@@ -33,9 +34,14 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;
     std::optional<std::string> screenshot;
-    uint64_t seed = 1;
+    std::optional<uint64_t> seed;  // without --seed the run takes one from the clock and logs it
     int frames = -1;  // -1: until the game quits
     std::optional<QuickRaceOptions> quickRace;  // set by --race
+    DevOptions developer;
+    // A developer scene's choices of --track, --direction and --laps (without --race).
+    std::optional<AvailableMaps> sceneTrack;
+    std::optional<RaceDirection> sceneDirection;
+    std::optional<int> sceneLaps;
 };
 
 // Parses argv; returns the exit code to end with when parsing already decided (--help, errors).

@@ -11,10 +11,12 @@
 #include "core/MenuSettings.h"
 #include "core/Race.h"
 #include "core/RaceControllerHooks.h"
+#include "core/User.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "frontend/audio/AudioController.h"
 #include "vehicles/MainCameraControl.h"
 #include "vehicles/Vehicle.h"
 
@@ -59,6 +61,12 @@ bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options) {
     menu.vehicleMainPlayer = options.car;
     menu.materialOfMainPlayer = options.paint;
     menu.tournamentMaps.fill({options.track, options.direction});
+    // The sound the menu would have set up: car levels and the music from the saved settings.
+    if (AudioController::Instance() == nullptr) AudioController::Create();
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->SetCarSoundVolume(User::Instance().settings.audioPercentageOfMaxVolume);
+        audio->PlayMusic(Playlists::MENU);
+    }
     auto& flow = engine.createObject(GameFlowController::kObjectName).addComponent<GameFlowController>();
     CommandLineMenu commandLineMenu;
     flow.OnLeavingMenu(commandLineMenu);

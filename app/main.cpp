@@ -8,10 +8,14 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "DevSession.h"
 #include "QuickRace.h"
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
 #include "core/RaceScenePlaceholders.h"
+#include "frontend/FrontendBoot.h"
+#include "frontend/menu/MenuPipeline.h"
+#include "frontend/raceui/RaceUiScene.h"
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
@@ -64,13 +68,29 @@ Platform makePlatform(CommandLine& options) {
     return p;
 }
 
+// A run without --seed differs from the last one; the seed is logged so it can be repeated.
+uint64_t seedFromClock() {
+    uint64_t x = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    // splitmix64's finaliser, so runs a nanosecond apart do not start from nearly the same state.
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    int runExitCode = 0;
     CommandLine options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
+    if (options.developer.editor) options.dev = true;
+    if (DevSession::wanted(options))
+        if (auto exitCode = DevSession::check(options)) return *exitCode;
     if (options.log || options.dev) engine::Log::setEnabled(true);
-    // The developer view draws what the race model would draw in the editor's view (the ideal lines).
+    RaceUiScene::SetDeveloperButtons(options.dev);
+    engine::DebugDraw::setEnabled(options.dev);
+    // The developer view draws the race model's debug lines (the ideal lines).
     if (options.dev)
         BezierDebugDraw::SetSink([](const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour, float seconds) {
             engine::DebugDraw::line(from, to, colour, seconds);
@@ -82,7 +102,7 @@ int main(int argc, char** argv) {
     }
     // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
     // line follower at the wheel, ending with the printed results.
-    const bool demo = options.headless && !options.quickRace && options.frames < 0;
+    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !DevSession::wanted(options);
     if (demo) {
         QuickRaceOptions race;
         race.laps = 1;
@@ -104,7 +124,8 @@ int main(int argc, char** argv) {
 
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
-        engineOptions.seed = options.seed;
+        engineOptions.seed = options.seed ? *options.seed : seedFromClock();
+        engine::Log::info("seed {}{}", engineOptions.seed, options.seed ? "" : " (from the clock; --seed repeats this run)");
         // Made before the engine so that they outlive every source and agent the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
         engine::AgentRuntime agentRuntime;
@@ -119,7 +140,12 @@ int main(int argc, char** argv) {
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
         if (options.autopilot) platform.input->setSource(std::make_unique<LineFollowingPhone>(options.autopilotItems));
+        std::unique_ptr<DevSession> devSession;
+        if (DevSession::wanted(options)) devSession = std::make_unique<DevSession>(engine, options);
         if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
+        MenuPipeline::SetDeveloperMode(options.dev);
+        // Without a race or a developer scene to start, the game opens in the menu.
+        if (!options.quickRace && !options.developer.scene && !options.developer.debugRace) openMainMenu(engine);
         constexpr int kDemoFrameLimit = 50 * 60 * 5;  // five minutes of game time at most
 
         using Clock = std::chrono::steady_clock;
@@ -137,6 +163,7 @@ int main(int argc, char** argv) {
                 engine.runFrame(dt);
             }
             ++frame;
+            if (devSession && devSession->afterFrame(frame)) engine.requestQuit();
             if (demo) {
                 // Over once the player's line of the results is out (or the time is up).
                 const auto* results = engine.findComponent<ResultsTablePrinter>();
@@ -153,9 +180,10 @@ int main(int argc, char** argv) {
             std::printf("tiltrally: wrote %s (%dx%d)\n", options.screenshot->c_str(), picture->width, picture->height);
         }
         std::printf("tiltrally: ran %d frames\n", frame);
+        if (devSession) runExitCode = devSession->finish();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tiltrally: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return runExitCode;
 }

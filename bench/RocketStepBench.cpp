@@ -81,7 +81,7 @@ struct HillsRace {
         const BezierCurve& line = *race().bezierCurves.at(0);
         const glm::vec3 at = line.GetPointOnCurveAtDistanceFromStart(metres);
         const glm::vec3 d = line.GetPointOnCurveAtDistanceFromStart(metres + 2.0f) - at;
-        auto* car = dynamic_cast<VehicleBaseControl*>(race().GetParticipantForID(id)->vehicle);
+        auto* car = dynamic_cast<VehicleBaseControl*>(race().GetParticipantForID(id)->vehicle.get());
         car->Respawn(at + glm::vec3(0.0f, 0.6f, 0.0f), engine::math::lookRotation(glm::vec3(d.x, 0.0f, d.z)));
     }
     // A fresh rocket of the participant, at the closest opponent (or at nobody: it then hangs still).

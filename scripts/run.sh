@@ -4,5 +4,6 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
-bash scripts/build.sh build/release Release -DTILTRALLY_TESTS=OFF -DTILTRALLY_BENCH=OFF >/dev/null
+bash scripts/build.sh build/release Release -DTILTRALLY_TESTS=OFF -DTILTRALLY_BENCH=OFF
+echo "tiltrally: starting"
 exec build/release/app/tiltrally --assets "$root/assets" "$@"

@@ -7,7 +7,11 @@ cd "$root"
 bash scripts/setup.sh
 
 werror=OFF
-[[ "${CI:-}" == "true" ]] && werror=ON
+if [[ "${CI:-}" == "true" ]]; then
+  werror=ON
+  # Under CI a gl test that cannot open a window fails instead of skipping.
+  export TILTRALLY_GL_REQUIRED=1
+fi
 
 # The gl tests need a display; a private Xvfb serves them when there is none.
 xvfb_pid=""
@@ -30,22 +34,26 @@ if [[ -z "${DISPLAY:-}" ]] && command -v Xvfb >/dev/null 2>&1; then
     fi
     xvfb_pid=""
   done
-  [[ -n "${DISPLAY:-}" ]] || echo "test.sh: could not start Xvfb; the gl tests will skip"
+  if [[ -z "${DISPLAY:-}" ]]; then
+    if [[ -n "${TILTRALLY_GL_REQUIRED:-}" ]]; then
+      echo "tiltrally: could not start Xvfb; the gl tests cannot run under CI" >&2
+      exit 1
+    fi
+    echo "tiltrally: could not start Xvfb; the gl tests will skip"
+  fi
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 
-echo "== build (RelWithDebInfo)"
 bash scripts/build.sh build/test RelWithDebInfo -DTILTRALLY_WERROR=$werror
-echo "== tests"
+echo "tiltrally: testing (RelWithDebInfo)"
 (cd build/test && ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@")
 
-echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 bash scripts/build.sh build/asan Debug -DTILTRALLY_WERROR=$werror -DTILTRALLY_SANITIZE=ON -DTILTRALLY_BENCH=OFF
-echo "== tests under sanitizers"
+echo "tiltrally: testing under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build/asan && ctest --output-on-failure --timeout 600 -j "$(nproc)" -LE gl "$@")
 # LeakSanitizer's tracer is not reliable beside the software renderer's worker threads (it can
 # crash at exit), so the gl tests keep AddressSanitizer and UBSan but not the leak check.
 (cd build/asan && ASAN_OPTIONS="detect_leaks=0:abort_on_error=0" ctest --output-on-failure --timeout 600 -j "$(nproc)" -L gl "$@")
-echo "== all tests passed"
+echo "tiltrally: all tests passed"

@@ -27,6 +27,8 @@ public:
     virtual ~Component();
 
     SceneObject& object() const { return *owner_; }
+    // False only for a component made by hand and never added to an object.
+    bool hasObject() const { return owner_ != nullptr; }
     Transform& transform() const;
     Engine& engine() const;
 

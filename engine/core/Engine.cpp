@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Clock.h"
+#include "engine/core/EditorFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -168,6 +169,7 @@ void Engine::startPending() {
         Component* c = ref.get();
         if (!c || c->started_ || !c->enabledCalled_) continue;
         c->started_ = true;
+        if (EditorFields::anyQueued()) invoke(*c, "onStart", [c] { EditorFields::applyBeforeStart(*c); });
         invoke(*c, "onStart", [c] { c->onStart(); });
     }
 }

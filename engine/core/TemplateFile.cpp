@@ -101,7 +101,7 @@ SceneObject& TemplateFile::build(const nlohmann::ordered_json& node, const std::
         object->transform().setLocalPosition(glm::vec3(0.0f));
         object->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
     } else {
-        object = &engine.createObject("GameObject", parent);
+        object = &engine.createObject("Object", parent);
     }
     try {
         // Switch off first, so components of an inactive node are not created while it is built.

@@ -29,6 +29,8 @@ void InputState::beginFrame() {
     }
     down_.reset();
     up_.reset();
+    typed_.clear();
+    backspaces_ = 0;
 
     // Re-applying may hold an event back once more (a tap that began and ended between frames
     // needs a frame for each end), so work on a copy.
@@ -50,7 +52,10 @@ void InputState::pressKey(Key key) {
     if (key == Key::Count || getKey(key)) return;  // auto-repeat is not a new press
     held_.set(index(key));
     down_.set(index(key));
+    if (key == Key::Backspace) ++backspaces_;
 }
+
+void InputState::typeText(std::string_view utf8) { typed_.append(utf8); }
 
 void InputState::releaseKey(Key key) {
     if (key == Key::Count || !getKey(key)) return;

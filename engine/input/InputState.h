@@ -7,6 +7,8 @@
 #pragma once
 
 #include <bitset>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -37,6 +39,11 @@ public:
     bool getKeyUp(Key key) const { return up_.test(index(key)); }
     bool anyKey() const { return held_.any(); }
     bool anyKeyDown() const { return down_.any(); }
+    // Text typed since the previous frame (UTF-8, as the window's text input composed it), and
+    // how many times the erase key went down or repeated (a press counts once, each repeat of
+    // the held key once more): editing follows the keyboard's repeat.
+    const std::string& typedText() const { return typed_; }
+    int typedBackspaces() const { return backspaces_; }
 
     // Start of a frame: ended touches leave, the rest become Stationary, key edges clear,
     // and events held back from the previous frame apply.
@@ -45,6 +52,8 @@ public:
     // Events from sources.
     void pressKey(Key key);
     void releaseKey(Key key);
+    void typeText(std::string_view utf8);
+    void typeBackspace() { ++backspaces_; }
     void touchDown(int fingerId, glm::vec2 position);
     void touchMove(int fingerId, glm::vec2 position);
     void touchUp(int fingerId, glm::vec2 position);
@@ -76,6 +85,8 @@ private:
     std::bitset<kKeyCount> held_;
     std::bitset<kKeyCount> down_;
     std::bitset<kKeyCount> up_;
+    std::string typed_;
+    int backspaces_ = 0;
 };
 
 }  // namespace engine

@@ -53,6 +53,8 @@ SdlInputSource::SdlInputSource(SdlWindow& window) : window_(window) {
     }
     // Touch screens also send synthetic mouse events; we read the touches themselves.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Typed text (composed by the keyboard layout, UTF-8) for the focused input field.
+    SDL_StartTextInput();
 }
 
 SdlInputSource::~SdlInputSource() {
@@ -99,7 +101,10 @@ void SdlInputSource::poll(Engine& engine, InputState& state) {
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) state.pressKey(toKey(e.key.keysym.scancode));
+                // A held erase key repeats in text fields (the first press counts as a key press).
+                if (e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) state.typeBackspace();
                 break;
+            case SDL_TEXTINPUT: state.typeText(e.text.text); break;
             case SDL_KEYUP: state.releaseKey(toKey(e.key.keysym.scancode)); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

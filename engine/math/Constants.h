@@ -13,8 +13,8 @@ inline constexpr float kPi = std::numbers::pi_v<float>;
 inline constexpr float kDegToRad = kPi / 180.0f;  // multiply degrees by this to get radians
 inline constexpr float kRadToDeg = 180.0f / kPi;  // multiply radians by this to get degrees
 
-// The smallest positive float (a subnormal), as the original engine defines its epsilon.
-// Not FLT_EPSILON: `approximately` and the projections compare against this tiny value.
+// Epsilon is the smallest positive float (a subnormal), not FLT_EPSILON: `approximately` and the
+// projections compare against it, so only an exact zero counts as zero there.
 inline constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
 
 // Below this length a vector counts as having no direction when normalised.

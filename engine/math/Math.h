@@ -3,6 +3,7 @@
 
 #include "engine/math/Angles.h"
 #include "engine/math/Constants.h"
+#include "engine/math/Finite.h"
 #include "engine/math/Interpolation.h"
 #include "engine/math/Pose.h"
 #include "engine/math/Rotation.h"

@@ -20,7 +20,7 @@ namespace {
 constexpr double kGimbalSine = 0.9999995;
 
 // Two rotations whose unit dot product exceeds this count as equal (about 0.16 degrees
-// apart); rotateTowards snaps to its target inside that, as the original engine does.
+// apart); rotateTowards snaps to its target inside that.
 constexpr double kEqualRotationDot = 1.0 - 1e-6;
 
 // Above this dot slerp's sine weights lose precision; a normalised lerp is exact enough.

@@ -1,6 +1,6 @@
-// Quaternion helpers with the original engine's conventions: Euler angles in degrees applied
-// about z, then x, then y (q = Ry * Rx * Rz); look rotations; rotate-towards; slerp.
-// glm's quaternion arithmetic already matches that engine numerically (q * v rotates v).
+// Quaternion helpers. Euler angles are in degrees, applied about z, then x, then y
+// (q = Ry * Rx * Rz); look rotations; rotate-towards; slerp. A quaternion rotates a vector as
+// q * v (glm's own product).
 #pragma once
 
 #include "engine/math/Constants.h"

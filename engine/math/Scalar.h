@@ -1,5 +1,5 @@
-// Small scalar helpers with the original engine's conventions (sign of 0 is +1, relative
-// float comparison), kept inline because gameplay code calls them every fixed step.
+// Small scalar helpers: the sign of 0 is +1, and two floats are approximately equal when they
+// differ by less than a relative tolerance; inline because gameplay code calls them every fixed step.
 #pragma once
 
 #include "engine/math/Constants.h"

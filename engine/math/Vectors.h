@@ -1,5 +1,6 @@
-// Vector helpers with the original engine's thresholds (projection onto a zero normal,
-// normalising a near-zero vector) and quaternion transforms of directions and points.
+// Vector helpers: projecting onto a zero vector gives zero, onto the plane of a zero normal gives the
+// vector itself, a vector shorter than 1e-5 normalises to zero; quaternion transforms of directions
+// and points.
 #pragma once
 
 #include "engine/math/Constants.h"

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Finite.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -160,6 +162,16 @@ void WorldState::readBodyTransform(BodyRecord& b) {
         }
         if (b.hasReadBack && now == b.readBack) return;
     } else if (b.hasReadBack && now == b.readBack) {
+        return;
+    }
+    if (!math::isFinite(now.position) || !math::isUsableRotation(now.rotation)) {
+        // A transform written with a NaN would poison the body and, through contacts, its neighbours:
+        // the body keeps its pose and puts the transform back.
+        Log::error("rigid body on '{}': transform that is not finite ignored", b.body->object().name());
+        const Pose kept = b.pivot();
+        b.body->object().transform().setPositionAndRotation(kept.position, kept.rotation);
+        b.readBack = transformPose(b.body->object());
+        b.hasReadBack = true;
         return;
     }
     // The game moved the object: a teleport, velocities kept.

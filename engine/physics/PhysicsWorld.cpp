@@ -15,6 +15,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/CapsuleTriangleContact.h"
+#include "engine/physics/detail/TriangleContactFilter.h"
 #include "engine/physics/detail/WorldState.h"
 
 namespace engine {
@@ -96,9 +98,18 @@ WorldState::WorldState(PhysicsWorld& w) : world(w) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     // Several contact points per convex pair in one step: a long capsule sliding flat over a
     // triangle otherwise keeps one point at an arbitrary end and pivots into the ground under load.
+    // Capsules against mesh triangles (the cars on the road) have their own contacts, which give
+    // both ends at once (CapsuleTriangleContact.h).
     configuration->setConvexConvexMultipointIterations(4, 3);
     configuration->setPlaneConvexMultipointIterations(4, 3);
     dispatcher = std::make_unique<Dispatcher>(configuration.get());
+    boxTriangleFilter = std::make_unique<TriangleContactFilter>(
+        configuration->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE));
+    capsuleTriangleContact = std::make_unique<CapsuleTriangleContact::CreateFunc>();
+    capsuleTriangleFilter = std::make_unique<TriangleContactFilter>(capsuleTriangleContact.get());
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, boxTriangleFilter.get());
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
+                                            capsuleTriangleFilter.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Finite.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -90,9 +92,13 @@ private:
 
 std::vector<RaycastHit> cast(WorldState& state, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                              uint32_t mask, bool triggers, bool all) {
+    if (!math::isFinite(origin) || !math::isFinite(direction) || std::isnan(maxDistance)) {
+        // Degenerate rays (zero direction, no distance, empty mask) miss quietly; a NaN is a fault upstream.
+        Log::error("ray cast from a point or along a direction that is not finite ignored");
+        return {};
+    }
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !std::isfinite(len) || !(maxDistance > 0.0f) || mask == 0) return {};
-    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return {};
     const float length = std::min(maxDistance, kLongestRay);
     const glm::vec3 dir = direction / len;
     state.sync(false);

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Finite.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/WorldState.h"
 
@@ -17,9 +18,15 @@ using physics_detail::Pose;
 using physics_detail::toBt;
 using physics_detail::toGlm;
 
+using math::isFinite;
+using math::isUsableRotation;
+
 namespace {
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// Every refused input names the body and the entry point, so a NaN is traced to where it came in.
+void refuse(const SceneObject& object, const char* what) {
+    Log::error("rigid body on '{}': {} that is not finite ignored", object.name(), what);
+}
 
 }  // namespace
 
@@ -55,8 +62,8 @@ void RigidBody::setPosition(const glm::vec3& p) { teleport(p, rotation(), veloci
 void RigidBody::setRotation(const glm::quat& q) { teleport(position(), q, velocity(), angularVelocity()); }
 
 void RigidBody::teleport(const glm::vec3& p, const glm::quat& q, const glm::vec3& v, const glm::vec3& w) {
-    if (!finite(p) || !finite(v) || !finite(w) || !std::isfinite(q.w)) {
-        Log::error("rigid body on '{}': teleport to a pose or velocity that is not finite ignored", object().name());
+    if (!isFinite(p) || !isFinite(v) || !isFinite(w) || !isUsableRotation(q)) {
+        refuse(object(), "teleport to a pose or velocity");
         return;
     }
     const glm::quat rot = glm::normalize(q);
@@ -81,6 +88,10 @@ void RigidBody::teleport(const glm::vec3& p, const glm::quat& q, const glm::vec3
 }
 
 void RigidBody::movePosition(const glm::vec3& p) {
+    if (!isFinite(p)) {
+        refuse(object(), "move to a position");
+        return;
+    }
     if (!record_) {
         transform().setPosition(p);
         return;
@@ -91,8 +102,12 @@ void RigidBody::movePosition(const glm::vec3& p) {
 }
 
 void RigidBody::moveRotation(const glm::quat& q) {
+    if (!isUsableRotation(q)) {
+        refuse(object(), "move to a rotation");
+        return;
+    }
     if (!record_) {
-        transform().setRotation(q);
+        transform().setRotation(glm::normalize(q));
         return;
     }
     if (!record_->hasMoveTarget) record_->moveTarget = {position(), rotation()};
@@ -106,7 +121,10 @@ glm::vec3 RigidBody::velocity() const {
 }
 
 void RigidBody::setVelocity(const glm::vec3& v) {
-    if (!finite(v)) return;
+    if (!isFinite(v)) {
+        refuse(object(), "velocity");
+        return;
+    }
     velocity_ = v;
     if (record_ && record_->rb) {
         record_->rb->setLinearVelocity(toBt(v));
@@ -120,7 +138,10 @@ glm::vec3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::setAngularVelocity(const glm::vec3& w) {
-    if (!finite(w)) return;
+    if (!isFinite(w)) {
+        refuse(object(), "angular velocity");
+        return;
+    }
     angularVelocity_ = w;
     if (record_ && record_->rb) {
         record_->rb->setAngularVelocity(toBt(w));
@@ -139,6 +160,22 @@ void RigidBody::setMass(float kg) {
     massPropertiesChanged();
 }
 
+void RigidBody::setDrag(float perSecond) {
+    if (!isFinite(perSecond)) {
+        refuse(object(), "drag");
+        return;
+    }
+    drag_ = perSecond < 0.0f ? 0.0f : perSecond;
+}
+
+void RigidBody::setAngularDrag(float perSecond) {
+    if (!isFinite(perSecond)) {
+        refuse(object(), "angular drag");
+        return;
+    }
+    angularDrag_ = perSecond < 0.0f ? 0.0f : perSecond;
+}
+
 void RigidBody::setMaxAngularSpeed(float radPerSecond) {
     maxAngularSpeed_ = std::isnan(radPerSecond) || radPerSecond < 0.0f ? 0.0f : radPerSecond;
 }
@@ -149,7 +186,10 @@ glm::vec3 RigidBody::centerOfMass() const {
 }
 
 void RigidBody::setCenterOfMass(const glm::vec3& local) {
-    if (!finite(local)) return;
+    if (!isFinite(local)) {
+        refuse(object(), "centre of mass");
+        return;
+    }
     customCenterOfMass_ = true;
     centerOfMass_ = local;
     massPropertiesChanged();
@@ -179,7 +219,7 @@ glm::quat RigidBody::inertiaTensorRotation() const {
 }
 
 void RigidBody::setInertiaTensor(const glm::vec3& diagonal) {
-    if (!finite(diagonal) || diagonal.x < 0 || diagonal.y < 0 || diagonal.z < 0) {
+    if (!isFinite(diagonal) || diagonal.x < 0 || diagonal.y < 0 || diagonal.z < 0) {
         Log::error("rigid body on '{}': inertia tensor must be finite and not negative", object().name());
         return;
     }
@@ -191,7 +231,10 @@ void RigidBody::setInertiaTensor(const glm::vec3& diagonal) {
 }
 
 void RigidBody::setInertiaTensorRotation(const glm::quat& rotation) {
-    if (!std::isfinite(rotation.w) || !std::isfinite(rotation.x)) return;
+    if (!isUsableRotation(rotation)) {
+        refuse(object(), "inertia tensor rotation");
+        return;
+    }
     customInertiaRotation_ = true;
     inertiaRotation_ = glm::normalize(rotation);
     massPropertiesChanged();
@@ -250,8 +293,8 @@ void RigidBody::wakeUp() {
 }
 
 void RigidBody::addForce(const glm::vec3& force, ForceMode mode) {
-    if (!finite(force)) {
-        Log::error("rigid body on '{}': force that is not finite ignored", object().name());
+    if (!isFinite(force)) {
+        refuse(object(), "force");
         return;
     }
     switch (mode) {
@@ -266,8 +309,8 @@ void RigidBody::addForce(const glm::vec3& force, ForceMode mode) {
 void RigidBody::addRelativeForce(const glm::vec3& localForce, ForceMode mode) { addForce(rotation() * localForce, mode); }
 
 void RigidBody::addTorque(const glm::vec3& torque, ForceMode mode) {
-    if (!finite(torque)) {
-        Log::error("rigid body on '{}': torque that is not finite ignored", object().name());
+    if (!isFinite(torque)) {
+        refuse(object(), "torque");
         return;
     }
     switch (mode) {
@@ -284,8 +327,8 @@ void RigidBody::addRelativeTorque(const glm::vec3& localTorque, ForceMode mode) 
 }
 
 void RigidBody::addForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode) {
-    if (!finite(force) || !finite(worldPoint)) {
-        Log::error("rigid body on '{}': force that is not finite ignored", object().name());
+    if (!isFinite(force) || !isFinite(worldPoint)) {
+        refuse(object(), "force at a position");
         return;
     }
     addForce(force, mode);

@@ -65,9 +65,10 @@ public:
     // Throws std::invalid_argument unless positive and finite.
     void setMass(float kg);
     float drag() const { return drag_; }
-    void setDrag(float perSecond) { drag_ = perSecond < 0.0f ? 0.0f : perSecond; }
+    // 1/s; negative is 0, a NaN or infinity is refused.
+    void setDrag(float perSecond);
     float angularDrag() const { return angularDrag_; }
-    void setAngularDrag(float perSecond) { angularDrag_ = perSecond < 0.0f ? 0.0f : perSecond; }
+    void setAngularDrag(float perSecond);
     float maxAngularSpeed() const { return maxAngularSpeed_; }
     // rad/s; infinity switches the cap off.
     void setMaxAngularSpeed(float radPerSecond);

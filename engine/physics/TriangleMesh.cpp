@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Resources.h"
+#include "engine/math/Finite.h"
 
 namespace engine {
 namespace {
@@ -61,7 +62,7 @@ void TriangleMesh::validate(const std::string& context) const {
     if (indices.size() % 3 != 0) fail(context, "index count " + std::to_string(indices.size()) + " is not a multiple of 3");
     for (size_t i = 0; i < vertices.size(); ++i) {
         const glm::vec3& v = vertices[i];
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+        if (!math::isFinite(v))
             fail(context, "vertex " + std::to_string(i) + " is not finite");
     }
     for (size_t i = 0; i < indices.size(); ++i)

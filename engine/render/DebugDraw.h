@@ -30,11 +30,21 @@ public:
     static constexpr size_t kMaxLines = 65536;
     static constexpr size_t kMaxTexts = 1024;
 
+    // Off: every call below returns at once (the game switches the overlays on only in developer
+    // runs). On by default so that engine tests see what they queue.
+    static void setEnabled(bool on);
+    static bool enabled();
+
     static void line(const glm::vec3& from, const glm::vec3& to, const glm::vec4& colour = glm::vec4(1.0f),
                      float durationSeconds = 0.0f, bool depthTest = true);
     // From origin along direction; the direction's length is the ray's length (metres).
     static void ray(const glm::vec3& origin, const glm::vec3& direction, const glm::vec4& colour = glm::vec4(1.0f),
                     float durationSeconds = 0.0f, bool depthTest = true);
+    // Three great circles (in the x-y, x-z and y-z planes) of a sphere, as line segments.
+    static void wireSphere(const glm::vec3& centre, float radius, const glm::vec4& colour = glm::vec4(1.0f),
+                           float durationSeconds = 0.0f, int segments = 16);
+    // Opaque colour of a hue, saturation and value, each 0..1; the hue wraps round.
+    static glm::vec4 hsv(float hue, float saturation = 1.0f, float value = 1.0f);
     // Text for this frame only.
     static void text(std::string text, glm::vec2 position, float pixelHeight = 16.0f,
                      const glm::vec4& colour = glm::vec4(1.0f));

@@ -94,7 +94,9 @@ void InputField::onFrame() {
     Selectable::onFrame();
     if (!focused_) return;
     if (const Input* input = engine().findSystem<Input>()) {
-        if (input->getKeyDown(Key::Backspace)) deleteBackward();
+        const InputState& typed = input->state();
+        for (int i = 0; i < typed.typedBackspaces(); ++i) deleteBackward();
+        if (!typed.typedText().empty()) insertText(typed.typedText());
         if (input->getKeyDown(Key::Return)) submit();
     }
 }

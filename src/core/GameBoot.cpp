@@ -11,10 +11,16 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "frontend/FrontendBoot.h"
+#include "frontend/raceui/RaceUiScene.h"
+#include "frontend/audio/AudioController.h"
+#include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
+#include "testbench/DebugRaceUiScene.h"
+#include "testbench/DevEditorFields.h"
+#include "testbench/TestScenes.h"
 #include "vehicles/CrashDetector.h"
 #include "vehicles/Item.h"
-#include "vehicles/MissileAudio.h"
 #include "vehicles/VehicleCage.h"
 
 namespace game {
@@ -33,10 +39,17 @@ void registerGameContent() {
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
     CrashDetector::registerCrashDetectorComponent();
+    AudioController::registerAudioController();
     MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
+    RaceUiScene::Register();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
+    registerFrontendScenes();
+    // Developer content: reached only through the developer options.
+    testbench::registerTestScenes();
+    testbench::registerDebugRaceUiScene();
+    testbench::registerDevEditorFields();
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ namespace {
 engine::ObjectRef refOf(const engine::SceneObject* o) { return o ? o->ref() : engine::ObjectRef{}; }
 
 VehicleBaseControl* carOf(const RaceParticipant& participant) {
-    return dynamic_cast<VehicleBaseControl*>(participant.vehicle);
+    return dynamic_cast<VehicleBaseControl*>(participant.vehicle.get());
 }
 
 }  // namespace

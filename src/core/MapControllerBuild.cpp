@@ -2,6 +2,7 @@
 // start of the countdown, by the type of the race.
 #include <typeinfo>
 
+#include "core/AudioControllerHooks.h"
 #include "core/CatalogueError.h"
 #include "core/CheckpointSensor.h"
 #include "core/GameFlowHooks.h"
@@ -19,6 +20,7 @@
 #include "core/SingleplayerExplorationRace.h"
 #include "core/SingleplayerRace.h"
 #include "core/TutorialRace.h"
+#include "core/User.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -32,7 +34,7 @@ namespace {
 constexpr const char* kRaceUiObject = "RaceUI";
 
 VehicleBaseControl* carOf(const RaceParticipant& participant) {
-    return dynamic_cast<VehicleBaseControl*>(participant.vehicle);
+    return dynamic_cast<VehicleBaseControl*>(participant.vehicle.get());
 }
 
 }  // namespace
@@ -92,6 +94,9 @@ engine::Task MapController::BuildRaceTask() {
     co_await WaitFor([this] { return CurrentRace() != nullptr; }, waitLimit_s, "the race controller's race", met);
     if (met) {
         engine::Log::info("test1");
+        if (engine::SceneObject* object = engine().find(AudioControllerHooks::kObjectName))
+            if (auto* audio = object->getComponent<AudioControllerHooks>())
+                audio->SetCarSoundVolume(User::Instance().settings.audioPercentageOfMaxVolume);
         if (const std::optional<BuildPlan> plan = PlanFor(*CurrentRace()))
             co_await BuildFor(*plan);
         else

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "testbench/UI_Controller_Debug.h"
 
 Race::~Race() = default;
 
@@ -96,6 +97,7 @@ void Race::RemoveRocket(const std::string& ID) { rockets.erase(ID); }
 void Race::SetupCheckpointSensors(std::map<int32_t, engine::ObjectRef> sensors) {
     checkpointSensors = std::move(sensors);
     engine::Log::info("Checkpoints set");
+    UI_Controller_Debug::SomeText05Countdown() = "Checkpoints set";
 }
 
 glm::vec3 Race::GetPositionOfFirstCheckpoint() const {

@@ -28,6 +28,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "multiplayer/BluetoothConnectionHooks.h"
+#include "testbench/DevRaceOptions.h"
 #include "vehicles/Vehicle.h"
 
 RaceController::RaceController() {
@@ -56,7 +57,7 @@ void RaceController::ChooseRace() {
         return;
     }
     if (engine().find("GameFlowController") == nullptr) {
-        GenerateRace_Debug(SingleMultiPlayerMode::Map_Testing_KI);
+        GenerateRace_Debug(DevRaceOptions::mode.value_or(SingleMultiPlayerMode::Map_Testing_KI));
         return;
     }
     startTask(WaitForGameFlowAndCreateRace());
@@ -130,6 +131,9 @@ void RaceController::GenerateRace_Debug(SingleMultiPlayerMode mode) {
                                                                                      ? engine().scenes().activeScene()->name()
                                                                                      : std::string());
     }
+    // A developer run may choose the direction and the laps (DevRaceOptions); otherwise the scene's own.
+    if (DevRaceOptions::direction) DEBUG_RACE_direction = *DevRaceOptions::direction;
+    const auto totalRaces = [](int32_t own) { return DevRaceOptions::laps.value_or(own); };
     if (mode == M::Map_Testing_Single || mode == M::Map_Testing_Multi || mode == M::Map_Testing_KI) {
         DebugMenuData::Direction = DEBUG_RACE_direction;
         DebugMenuData::RaceSettings = ::RaceSettings();
@@ -145,7 +149,7 @@ void RaceController::GenerateRace_Debug(SingleMultiPlayerMode mode) {
     switch (mode) {
         case M::Map_Testing_Single:
             DebugMenuData::SingleMultiPlayerMode = M::Singleplayer;
-            DebugMenuData::RaceSettings->_totalRaces = 4;
+            DebugMenuData::RaceSettings->_totalRaces = totalRaces(4);
             DebugSingleplayerMenuData::Player = singlePlayer(AvailableVehicles::LevitatingCar, AvailabeMaterials::GOLD);
             DebugSingleplayerMenuData::Enemies.clear();
             SetRace(SingleplayerRace::DebugGenerateFromSingleplayerMenuData(this));
@@ -153,7 +157,7 @@ void RaceController::GenerateRace_Debug(SingleMultiPlayerMode mode) {
             break;
         case M::Map_Testing_Multi:
             DebugMenuData::SingleMultiPlayerMode = M::Map_Testing_Multi;
-            DebugMenuData::RaceSettings->_totalRaces = 4;
+            DebugMenuData::RaceSettings->_totalRaces = totalRaces(4);
             DebugMultiplayerMenuData::Player = PlayerSettingsMulti(0, ParticipantType::Server, AvailableVehicles::CompactRallyCar,
                                                                   AvailabeMaterials::LIME);
             DebugMultiplayerMenuData::Enemies = {PlayerSettingsMulti(1, ParticipantType::Client,
@@ -163,7 +167,7 @@ void RaceController::GenerateRace_Debug(SingleMultiPlayerMode mode) {
             break;
         case M::Map_Testing_KI: {
             DebugMenuData::SingleMultiPlayerMode = M::Map_Testing_Multi;
-            DebugMenuData::RaceSettings->_totalRaces = 20;
+            DebugMenuData::RaceSettings->_totalRaces = totalRaces(20);
             MenuSettings settings = MenuSettings::Instance();
             settings.gameMode = GameMode::VERSUS;
             settings.kiType = AvailableKis::MEDIUM;
@@ -281,7 +285,7 @@ void RaceController::DestroyCurrentRace() {
     // The cars go at the end of the frame, the race now: they must not keep pointing at its participants.
     if (race_)
         for (const auto& participant : race_->Participants())
-            if (auto* car = dynamic_cast<Vehicle*>(participant->vehicle)) car->raceParticipant = nullptr;
+            if (auto* car = dynamic_cast<Vehicle*>(participant->vehicle.get())) car->raceParticipant = nullptr;
     race_.reset();
 }
 

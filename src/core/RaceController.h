@@ -93,6 +93,10 @@ public:
     void ToggleCatchingUp();
     void RefreshRanksOfAllParticipants();
     const std::string& GetDebugText() const { return debugText; }
+    // The debug overlay's buttons: the race camera looks behind or ahead; the retired quick single
+    // race destroys the race and reports that it is gone.
+    void ToggleCameraPosition();
+    void QuickSingleplayer();
 
     // Pause, resume, quit, restart.
     void PauseGame(bool initiator, RaceUiHooks* raceUiController);

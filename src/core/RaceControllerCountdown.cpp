@@ -118,7 +118,7 @@ void RaceController::GiveRaceIdToCars(int32_t raceID) {
         const auto control = participant->vehicle->GetControlClass();
         if (control != RaceVehicle::ControlClass::PlayerControlMulti && control != RaceVehicle::ControlClass::EnemyControlMulti)
             continue;
-        if (auto* holder = dynamic_cast<RaceIdHolder*>(participant->vehicle)) holder->SetRaceID(raceID);
+        if (auto* holder = dynamic_cast<RaceIdHolder*>(participant->vehicle.get())) holder->SetRaceID(raceID);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "core/RaceIdGenerator.h"
 
-#include <limits>
-#include <random>
+#include "engine/core/Engine.h"
 
-int32_t generateRaceId() {
-    std::random_device device;
-    std::mt19937 generator(device());
-    return std::uniform_int_distribution<int32_t>(0, std::numeric_limits<int32_t>::max())(generator);
+int32_t generateRaceId() { return generateRaceId(engine::Engine::current().random()); }
+
+int32_t generateRaceId(engine::Random& random) {
+    // The top 31 bits: every id from 0 to the largest int32, none negative.
+    return static_cast<int32_t>(random.nextU64() >> 33);
 }

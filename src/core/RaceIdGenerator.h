@@ -1,7 +1,12 @@
-// A fresh race id: a non-negative 32-bit integer from a new random source each call, so two
-// phones (or two races) do not draw the same sequence.
+// A fresh race id: a non-negative 32-bit integer drawn from the run's seeded generator, so a seed
+// repeats a multiplayer run too. Only the server draws it; the id tells races apart, it guards nothing.
 #pragma once
 
 #include <cstdint>
 
+namespace engine {
+class Random;
+}
+
 int32_t generateRaceId();
+int32_t generateRaceId(engine::Random& random);

@@ -26,6 +26,10 @@ std::unique_ptr<RaceParticipant> RaceParticipant::GenerateNew(Purpose purpose, i
     return participant;
 }
 
+RaceParticipant::~RaceParticipant() {
+    if (RaceVehicle* car = vehicle.getIfChecked()) car->ForgetRaceParticipant(*this);
+}
+
 float RaceParticipant::Speed() const { return vehicle != nullptr ? vehicle->GetForwardSpeed() : 0.0f; }
 
 void RaceParticipant::EnterFirstLap() {

@@ -12,6 +12,7 @@
 #include "core/RaceParticipantPurpose.h"
 #include "core/RaceParticipantState.h"
 #include "core/RaceProgress.h"
+#include "core/RaceVehicleRef.h"
 #include "vehicles/AvailabeMaterials.h"
 #include "vehicles/AvailableVehicles.h"
 #include "vehicles/ItemConsequence.h"
@@ -20,10 +21,15 @@
 class BezierCurve;
 class BezierSpline;
 class Race;
-class RaceVehicle;
 
 class RaceParticipant {
 public:
+    RaceParticipant() = default;
+    // Tells its car, which points back at it, that it is gone.
+    ~RaceParticipant();
+    RaceParticipant(const RaceParticipant&) = delete;
+    RaceParticipant& operator=(const RaceParticipant&) = delete;
+
     using Purpose = RaceParticipantPurpose;
     using State = RaceParticipantState;
 
@@ -64,7 +70,7 @@ public:
     ItemType currentItemReadyForUse = ItemType::NONE;
     ItemConsequence currentItemConsequenceOnMe = ItemConsequence::NONE;
     float currentBoostFillState = 0.0f;  // 0..1
-    RaceVehicle* vehicle = nullptr;      // not owned
+    RaceVehicleRef vehicle;              // not owned; null once the car is gone
     bool buttonInputLeft = false;
     bool buttonInputRight = false;
     bool buttonInputBrake = false;

@@ -45,10 +45,6 @@ void ResultsTablePrinter::SetPriceMoney(float priceMoney, float bonus, const std
 }
 
 void registerRaceScenePlaceholders() {
-    if (!engine::SceneRegistry::has("Race-UI"))
-        engine::SceneRegistry::add("Race-UI", [](engine::Scene& scene) {
-            scene.createObject(RaceUiHooks::kObjectName).addComponent<RaceUiPlaceholder>();
-        });
     if (!engine::SceneRegistry::has("Race-Results"))
         engine::SceneRegistry::add("Race-Results", [](engine::Scene& scene) {
             scene.createObject(ResultsTablePrinter::kObjectName).addComponent<ResultsTablePrinter>();

@@ -1,7 +1,6 @@
-// Stand-ins for the race interface ("Race-UI") and the results scene ("Race-Results") until the
-// front end registers the real ones: the race interface's hooks do nothing (so the countdown starts
-// at once instead of after the scene builder's wait runs out), and the results table prints each
-// new line of the results to standard output, which is what a headless race shows.
+// The stand-in for the results scene ("Race-Results") until the front end registers the real one:
+// the results table prints each new line of the results to standard output, which is what a
+// headless race shows.
 #pragma once
 
 #include <cstdio>
@@ -9,17 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/RaceUiHooks.h"
 #include "core/ResultsTableView.h"
-
-class RaceUiPlaceholder : public RaceUiHooks {
-public:
-    void ShowCountdown(int64_t) override {}
-    void ShowInfoText(const std::string&) override {}
-    void HideRaceUi() override {}
-    void ShowRaceUi() override {}
-    void SetOnScreenControls() override {}
-};
+#include "engine/core/Component.h"
 
 class ResultsTablePrinter : public engine::Component, public ResultsTableView {
 public:
@@ -47,5 +37,5 @@ private:
     bool prizePrinted_ = false;
 };
 
-// Registers both stand-ins unless the scenes are already registered.
+// Registers the stand-in unless the scene is already registered.
 void registerRaceScenePlaceholders();

@@ -1,12 +1,15 @@
 // What the race model reads from and writes to a participant's car. The racing car control
 // (VehicleBaseControl) implements it over its rigid body and physics state; tests use fakes.
-// A car unlinks itself from its participant (participant.vehicle = nullptr) when it is destroyed.
+// The participant holds its car by a checked reference (RaceVehicleRef), and a participant that
+// goes tells its car (ForgetRaceParticipant), so neither side can reach the other once it is freed.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "vehicles/VehicleMode.h"
+
+class RaceParticipant;
 
 class RaceVehicle {
 public:
@@ -34,4 +37,6 @@ public:
     // physicsState.lastKnownPositionWithGroundContact, metres, world.
     virtual glm::vec3 GetLastKnownPositionWithGroundContact() const = 0;
     virtual void SetMode(VehicleMode mode) = 0;
+    // The participant is going (its race is dropped): a car that points back at it must let go.
+    virtual void ForgetRaceParticipant(const RaceParticipant& /*participant*/) {}
 };

@@ -3,6 +3,7 @@
 // With items on, it double-taps the right half as soon as the player holds an item.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,7 +21,10 @@ private:
 
     bool useItems_ = false;
     int tapPhase_ = -1;  // -1: no double tap running
+    size_t nearestPoint(const glm::vec3& position);
+
     bool fingerDown_ = false;
+    size_t nearest_ = 0;  // last frame's nearest point: the search starts there
     const void* lineOf_ = nullptr;  // the ideal line the points below were taken from
     std::vector<glm::vec3> points_;
 };

@@ -3,6 +3,7 @@
 
 #include "core/IRaceParticipantHolder.h"
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 
 class VehicleBaseControl;
 
@@ -10,7 +11,8 @@ class VehicleBaseControl;
 // container at set-up, so the car control is no longer the parent of the body's colliders.
 class CollisionDetector : public engine::Component, public IRaceParticipantHolder {
 public:
-    VehicleBaseControl* vehicle = nullptr;
+    // Checked: the body can outlive its car control for the rest of a frame.
+    engine::ComponentRef<VehicleBaseControl> vehicle;
 
     RaceParticipant* GetRaceParticipant() const override;
 

@@ -10,7 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
-#include "vehicles/MissileAudio.h"
+#include "frontend/audio/MissileAudio.h"
 #include "vehicles/Vehicle.h"
 
 namespace {

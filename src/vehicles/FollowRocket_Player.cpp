@@ -268,7 +268,7 @@ void FollowRocket_Player::HitTest() {
         const glm::vec3 visible = transform().position();
         for (int32_t id : possibleVictims) {
             const RaceParticipant* participant = race->GetParticipantForID(id);
-            auto* car = participant != nullptr ? dynamic_cast<Vehicle*>(participant->vehicle) : nullptr;
+            auto* car = participant != nullptr ? dynamic_cast<Vehicle*>(participant->vehicle.get()) : nullptr;
             if (car == nullptr) continue;
             glm::vec3 d = carObjectPosition(*car) + kUp * 0.8f - visible;
             d.y *= 0.5f;

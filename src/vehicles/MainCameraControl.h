@@ -59,8 +59,9 @@ public:
     bool lookBehindUs = false;
     float useCameraShake = 1.0f;
 
-    CameraTilter* tilter = nullptr;
-    CameraShaker* shaker = nullptr;
+    // Checked: the rig's parts can go before the control (a scene built by hand, a test).
+    engine::ComponentRef<CameraTilter> tilter;
+    engine::ComponentRef<CameraShaker> shaker;
 
     // What the race scene builder sets.
     void SetTarget(engine::SceneObject* newTarget) override;

@@ -128,6 +128,9 @@ public:
     VehicleInput::InputMethod GetInputMethod() const { return input.input_Method; }
     float GetInputTurn() const { return input.turn; }
     RaceParticipant* GetRaceParticipant() const override { return raceParticipant; }
+    void ForgetRaceParticipant(const RaceParticipant& participant) override {
+        if (raceParticipant == &participant) raceParticipant = nullptr;
+    }
 
     // What the race reads of and writes to its car.
     ControlClass GetControlClass() const override { return ControlClass::Other; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/math/Finite.h"
 #include "vehicles/DrivingMath.h"
 #include "vehicles/DrivingTime.h"
 #include "vehicles/VehicleBaseControl.h"
@@ -114,12 +115,12 @@ void VehicleBaseControl::RunNaturalDriftPhysicsModel() {
 }
 
 void VehicleBaseControl::ApplyForceAndTorque(const glm::vec3& force, const glm::vec3& torque) {
-    const auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
-    if (!finite(force) || !finite(torque)) {
+    using engine::math::isFinite;
+    if (!isFinite(force) || !isFinite(torque)) {
         if (!reportedNonFiniteForce_)
             engine::Log::error("Vehicle '{}': dropped a non-finite force or torque of the driving model", internalName);
         reportedNonFiniteForce_ = true;
     }
-    if (finite(torque)) rigidbody->addTorque(torque);
-    if (finite(force)) rigidbody->addForce(force);
+    if (isFinite(torque)) rigidbody->addTorque(torque);
+    if (isFinite(force)) rigidbody->addForce(force);
 }

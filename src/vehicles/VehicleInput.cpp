@@ -198,7 +198,7 @@ void VehicleInput::ReadInput(VehicleInput& currentInput, RaceParticipant* racePa
         // Repeated requests are not counted here, but a flag raised in an earlier tilt frame must not linger.
         in.agressivelyTryingToBoost = false;
     } else {
-        // A desktop has no editor: the keys take over while no finger (or mouse button) is down,
+        // On a desktop the keys take over while no finger (or mouse button) is down,
         // and otherwise the arrow keys and A / D lean the virtual phone for the touch controls.
         if (state.touchCount() == 0 && anyDrivingKeyHeld(state, kDesktopKeys))
             request = readKeyboard(in, state, kDesktopKeys, frameTime_s, now_ms);

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "vehicles/PlayerControlMultiFakeMessageSend.h"
 #include "vehicles/PlayerControlSingle.h"
+#include "vehicles/PlayerControlTestDrive.h"
 #include "vehicles/VehicleAssemblyError.h"
 
 std::optional<VehiclePurpose> VehiclePurposes::For(RaceParticipantPurpose purpose) {
@@ -29,6 +31,9 @@ VehicleBaseControl& VehiclePurposes::AddControl(engine::SceneObject& cageRoot, R
     const std::optional<VehiclePurpose> row = For(purpose);
     if (!row) throw VehicleAssemblyError("no control class for vehicle purpose " + enumName(purpose));
     if (purpose == RaceParticipantPurpose::PLAYER_SINGLE) return cageRoot.addComponent<PlayerControlSingle>();
+    if (purpose == RaceParticipantPurpose::PLAYER_TESTDRIVE) return cageRoot.addComponent<PlayerControlTestDrive>();
+    if (purpose == RaceParticipantPurpose::PLAYER_MULTI_FAKE_SENDING)
+        return cageRoot.addComponent<PlayerControlMultiFakeMessageSend>();
     // The opponent, remote-car and test controls arrive with their own subsystems; until then a
     // car for them cannot be driven, so it is not built at all.
     throw VehicleAssemblyError("vehicle purpose " + enumName(purpose) + " needs the control " +

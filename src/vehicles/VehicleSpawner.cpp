@@ -9,6 +9,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "frontend/audio/BoostAudio.h"
+#include "frontend/audio/DriftingAudioGenerator.h"
+#include "frontend/audio/EngineAudio.h"
 #include "vehicles/VehicleAssemblyError.h"
 #include "vehicles/VehicleBaseControl.h"
 #include "vehicles/VehicleCage.h"
@@ -55,10 +58,10 @@ VehicleBaseControl* VehicleSpawner::SpawnVehicle(VehicleDatabase::AvailableVehic
                                                  const glm::vec3& position, const glm::quat& rotation,
                                                  RaceParticipant::Purpose purpose,
                                                  VehicleMaterialDatabase::AvailabeMaterials materialSelection,
-                                                 bool /*addSound*/, KIDatabase::AvailableKis /*ki*/,
+                                                 bool addSound, KIDatabase::AvailableKis /*ki*/,
                                                  MapDatabase::AvailableMaps /*map*/) {
-    // The car sounds and the opponent's difficulty and track come with the sound and opponent
-    // controls; no control of this build reads them yet.
+    // The opponent's difficulty and track come with the opponent control; no control of this
+    // build reads them yet.
     const std::string& internalName = VehicleDatabase::GetInternalModelName(vehicleSelection);
     if (internalName.empty()) {
         engine::Log::error("Vehicle {} has no model name", enumName(vehicleSelection));
@@ -71,7 +74,10 @@ VehicleBaseControl* VehicleSpawner::SpawnVehicle(VehicleDatabase::AvailableVehic
     }
     engine::SceneObject& container = engine::Engine::current().createObject("VehicleContainer: " + internalName);
     try {
-        return Assemble(container, vehicleSelection, internalName, position, rotation, purpose, materialSelection);
+        VehicleBaseControl* control =
+            Assemble(container, vehicleSelection, internalName, position, rotation, purpose, materialSelection);
+        if (addSound) AddCarSounds(control->object(), *control, purpose);
+        return control;
     } catch (...) {
         // Destroyed at once for every look-up, and the control never starts.
         container.destroy();
@@ -118,6 +124,20 @@ VehicleBaseControl* VehicleSpawner::Assemble(engine::SceneObject& container,
     PrepareWheels(visible, control, n, wheelMaterial);
     Prepare_ParticleEffects(visible, control);
     return &control;
+}
+
+void VehicleSpawner::AddCarSounds(engine::SceneObject& vehicleGO, VehicleBaseControl& vehicle,
+                                  RaceParticipant::Purpose purpose) {
+    auto& engineSound = vehicleGO.addComponent<EngineAudio>();
+    engineSound.vehicleBaseControl = &vehicle;
+    engineSound.purpose = purpose;
+    engineSound._audioSettings = EngineAndDriftSoundSettings::Load();
+    auto& skid = vehicleGO.addComponent<DriftingAudioGenerator>();
+    skid.vehicleBaseControl = &vehicle;
+    skid.purpose = purpose;
+    auto& boost = vehicleGO.addComponent<BoostAudio>();
+    boost.vehicleBaseControl = &vehicle;
+    boost.purpose = purpose;
 }
 
 void VehicleSpawner::AssignLayers(engine::SceneObject& vehicle, engine::SceneObject* chassis,

@@ -36,6 +36,10 @@ public:
                                             VehicleMaterialDatabase::AvailabeMaterials materialSelection,
                                             bool addSound, KIDatabase::AvailableKis ki, MapDatabase::AvailableMaps map);
 
+    // Gives a race car its engine, skid and boost sounds on the cage root, heard through the
+    // mixer group of the purpose ("Player" for the local player's car, else "Enemies").
+    static void AddCarSounds(engine::SceneObject& vehicleGO, VehicleBaseControl& vehicle, RaceParticipant::Purpose purpose);
+
     // Puts the cage root, its "PhysicsModel", the chassis and the combined body on "Player" or "Enemy".
     static void AssignLayers(engine::SceneObject& vehicle, engine::SceneObject* chassis, engine::SceneObject* total,
                              bool isPlayer);

@@ -3,6 +3,9 @@
 // beside it. For the per-frame visuals and the race camera.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,11 +30,16 @@ public:
 
 class StagedCarFixture : public VehicleFixture {
 protected:
+    StagedCarFixture() = default;
+    // Cars from another assets folder, of the model folder `internalName` there.
+    StagedCarFixture(std::filesystem::path assets, std::string internalName)
+        : VehicleFixture(std::move(assets)), internalName_(std::move(internalName)) {}
+
     // A set-up car at rest at a pose, its body floating (no gravity) wherever the test puts it;
     // dressed with chassis, combined model, lights, wheels and emitters as the assembly leaves it.
     StagedCar& stagedCar(const glm::vec3& position = glm::vec3(0.0f), float yaw_DEG = 0.0f,
                          VehicleDatabase::AvailableVehicles model = VehicleDatabase::AvailableVehicles::CompactRallyCar) {
-        StagedCar& c = car<StagedCar>("test_car", position, engine::math::fromEuler(0.0f, yaw_DEG, 0.0f));
+        StagedCar& c = car<StagedCar>(internalName_, position, engine::math::fromEuler(0.0f, yaw_DEG, 0.0f));
         c.vehicleModel = model;
         dress(c);
         engine().runFrame();  // set-up
@@ -92,6 +100,9 @@ protected:
     }
 
     void frames(int count) { engine().runFrames(count); }
+
+private:
+    std::string internalName_ = "test_car";
 };
 
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #include "cargen/CarGenerator.h"
 
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -125,12 +126,28 @@ void addWheel(BodyParts& parts, const glm::vec3& centre, float radius, float wid
                          palette::kPaintShade);
 }
 
+namespace {
+
+// The test drive's tuning: the model with a test load aboard (heavier, same engine) and its top
+// speeds held back, so a test drive is visibly not the showroom car.
+Specification_RawData testDriveSpecification(const Specification_RawData& standard) {
+    Specification_RawData test = standard;
+    test.purpose = "test drive with 250 kg of test load: " + standard.purpose;
+    test.mass = standard.mass + 250.0f;
+    test.maxSpeedForward = std::round(standard.maxSpeedForward * 0.9f);
+    test.maxSpeedBackward = std::round(standard.maxSpeedBackward * 0.9f);
+    return test;
+}
+
+}  // namespace
+
 GeneratedFiles generateCar(const CarDesign& d) {
     if (!d.body) throw std::invalid_argument("cargen: a car design without a body recipe");
     const std::string name = VehicleDatabase::GetInternalModelName(d.model);
     const std::string folder = "Vehicles/Models/" + name;
     GeneratedFiles files;
     files[folder + "/Specification.json"] = assetText(d.specification);
+    files[folder + "/Specification Test 01.json"] = assetText(testDriveSpecification(d.specification));
     files[folder + "/ParamsCollider.json"] = assetText(d.collider);
     files[folder + "/ParamsGroundCheck.json"] = assetText(d.groundCheck);
     files[folder + "/ParamsWheelPositions.json"] = assetText(d.wheels);

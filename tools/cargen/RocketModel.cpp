@@ -56,13 +56,8 @@ Json rocketTemplate() {
                   {"drag", 1.0},
                   {"maxParticles", 200},
                   {"playOnStart", true}};
-    auto source = [](const char* clip, bool loop) {
-        return Json{{"type", "AudioSource"},  {"clip", clip},        {"loop", loop},          {"spatialBlend", 1.0},
-                    {"minDistance", 5.0},     {"maxDistance", 120.0}, {"dopplerLevel", 0.0},
-                    {"outputGroup", "CarSounds"}};
-    };
-    Json audio = Json::array({source("Audio/Effects/Rocket/RocketFlight", true),
-                              source("Audio/Effects/Rocket/Explosion", false), Json{{"type", "MissileAudio"}}});
+    // The sound component makes its two sources with the game's rocket clips.
+    Json audio = Json::array({Json{{"type", "MissileAudio"}}});
     // No gravity and no drag: the rocket flies only under the forces its steering applies.
     Json body = Json::array({Json{{"type", "RigidBody"},
                                   {"mass", 1.0},

@@ -118,6 +118,9 @@ struct WorldState {
 
     PhysicsWorld& world;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    // Box and capsule against a mesh triangle: the plane test before the contact query.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxTriangleFilter, capsuleTriangleFilter;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleTriangleContact;  // behind the capsule's filter
     std::unique_ptr<btCollisionDispatcher> dispatcher;  // filters by layer (PhysicsWorld.cpp)
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

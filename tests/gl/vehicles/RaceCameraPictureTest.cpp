@@ -41,6 +41,9 @@ bool isAsphalt(const glm::vec4& c) {
 TEST_F(RaceCameraPicture, ThreeSecondsInTheCarIsInTheLowerMiddleAboveTheRoad) {
     game::registerGameContent();
     engine().scenes().load("Alpha_Map_005");
+    // Only the stand-in car: the scene's own debug race would put its player car on the grid too.
+    engine().find("RaceController")->setActive(false);
+    engine().find("MapController")->setActive(false);
     const auto line = BezierCurve::GenerateFromFile("Maps/Alpha_Map_005/BezierCurve_Direction_0_Option_0",
                                                     glm::vec3(0.0f), 10, 2, false);
     const BezierSpline& first = *line->Splines().front();

@@ -131,8 +131,9 @@ TEST_F(LinkOverTcp, DiscoverConnectSynchroniseAndExchangeAThousandOrderedRecords
     ASSERT_EQ(tag, "SYNC");
     ASSERT_TRUE(runUntil([&] { return clientResult.has_value(); }, 5000));
     EXPECT_EQ(*clientResult, -serverResult) << "both sides must agree on one offset";
-    // The peer's clock runs 7 s ahead; the estimate is off by at most half the kept round trip.
-    EXPECT_LE(std::abs(*clientResult - kPeerClockOffsetMs), roundTrip / 2 + 1);
+    // The peer's clock runs 7 s ahead; the estimate is off by at most half the kept round trip,
+    // plus up to 2 ms because the three timestamps of an exchange are each cut to whole milliseconds.
+    EXPECT_LE(std::abs(*clientResult - kPeerClockOffsetMs), roundTrip / 2 + 2);
 
     // 1,000 records of three keys go out a few per frame and come back echoed, each key in order.
     constexpr int kRecords = 1000;

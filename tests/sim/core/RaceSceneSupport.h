@@ -124,7 +124,7 @@ protected:
 
     VehicleBaseControl* carOf(const Race& race, int id) const {
         RaceParticipant* p = race.GetParticipantForID(id);
-        return p ? dynamic_cast<VehicleBaseControl*>(p->vehicle) : nullptr;
+        return p ? dynamic_cast<VehicleBaseControl*>(p->vehicle.get()) : nullptr;
     }
 
     FakeRaceController* controller_ = nullptr;

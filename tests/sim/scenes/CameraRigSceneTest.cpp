@@ -21,8 +21,8 @@ TEST_F(TrackSceneFixture, EveryTrackSceneHasTheCameraRig) {
         auto* control = dynamic_cast<MainCameraControl*>(rig->getComponent<IRaceCamera>());
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->GetCameraMode(), RaceCameraMode::ORBIT_TARGET) << "until the scene builder chooses";
-        ASSERT_NE(control->tilter, nullptr);
-        ASSERT_NE(control->shaker, nullptr);
+        ASSERT_NE(control->tilter.get(), nullptr);
+        ASSERT_NE(control->shaker.get(), nullptr);
         EXPECT_EQ(&control->tilter->object(), rig->findChild("Tilting"));
         EXPECT_EQ(&control->shaker->object(), rig->findChild("Tilting/ActualCamera"));
         EXPECT_NE(control->shaker->object().getComponent<engine::Camera>(), nullptr);

@@ -133,8 +133,8 @@ TEST_F(RaceCamera, RollsWithTheTiltOnlyWhenSteeringByTilt) {
     };
     auto& car = stagedCar();
     auto& camera = follow(car);
-    ASSERT_NE(camera.tilter, nullptr);
-    ASSERT_NE(camera.shaker, nullptr);
+    ASSERT_NE(camera.tilter.get(), nullptr);
+    ASSERT_NE(camera.shaker.get(), nullptr);
     for (const Case& c : cases) {
         car.input.input_Method = c.method;
         car.input.deviceTilt_DEG = c.tilt;

@@ -63,7 +63,7 @@ protected:
     RaceController& controller() { return *engine().findComponent<RaceController>(); }
     Race& race() { return *controller().currentRace(); }
     RaceParticipant& participant(int id) { return *race().GetParticipantForID(id); }
-    VehicleBaseControl& car(int id) { return *dynamic_cast<VehicleBaseControl*>(participant(id).vehicle); }
+    VehicleBaseControl& car(int id) { return *dynamic_cast<VehicleBaseControl*>(participant(id).vehicle.get()); }
     bool racing() {
         auto* c = engine().findComponent<RaceController>();
         Race* r = c ? c->currentRace() : nullptr;

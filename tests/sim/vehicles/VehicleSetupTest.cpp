@@ -2,6 +2,8 @@
 // respawn, water and speed operations other parts of the game call on it.
 #include <gtest/gtest.h>
 
+#include "core/RaceParticipant.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "support/VehicleFixture.h"
@@ -35,7 +37,7 @@ TEST_F(VehicleSetup, StartsWithTuningCollidersAndTheRacingInertia) {
     EXPECT_EQ(car.boxColliders[1]->center(), glm::vec3(0.0f, 0.8f, 0.0f));
     // The body now sits directly under the container and moves on its own.
     EXPECT_EQ(car.rigidbody->object().parent(), car.container);
-    EXPECT_EQ(car.rigidbody->object().getComponent<CollisionDetector>()->vehicle, &car);
+    EXPECT_EQ(car.rigidbody->object().getComponent<CollisionDetector>()->vehicle.get(), &car);
 }
 
 TEST_F(VehicleSetup, ACarWithABrokenAssetIsNeverSteppedAndTheErrorNamesIt) {
@@ -139,6 +141,39 @@ TEST_F(VehicleSetup, WallFlagStaysSetWhileAnyWallPieceIsTouched) {
     EXPECT_FALSE(car.physicsState.hasWallCollisionDirect);
     EXPECT_GT(car.physicsState.wallCollisionDirect_TimeEnd, 0);
     EXPECT_EQ(car.physicsState.wallCollisionDirect_TimeStart, -1);
+}
+
+// Participant and car, and the wall detector and its car, hold each other by checked references:
+// whichever goes first, the other side reads null instead of a freed object.
+TEST_F(VehicleSetup, ParticipantCarAndDetectorReferencesDoNotOutliveWhatTheyPointAt) {
+    auto& car = this->car<PlayerControlSingle>("test_car", {0, 1, 0});
+    engine().runFrame();
+    auto* detector = car.rigidbody->object().getComponent<CollisionDetector>();
+    ASSERT_NE(detector, nullptr);
+    auto participant = RaceParticipant::GenerateNew(RaceParticipant::Purpose::PLAYER_SINGLE, 0);
+    participant->vehicle = &car;
+    car.raceParticipant = participant.get();
+    EXPECT_EQ(participant->vehicle.get(), &car);
+    EXPECT_EQ(detector->GetRaceParticipant(), participant.get());
+
+    participant.reset();  // the race drops its participants first
+    EXPECT_EQ(car.raceParticipant, nullptr);
+    EXPECT_EQ(detector->GetRaceParticipant(), nullptr);
+
+    participant = RaceParticipant::GenerateNew(RaceParticipant::Purpose::PLAYER_SINGLE, 0);
+    participant->vehicle = &car;
+    car.raceParticipant = participant.get();
+    engine::SceneObject& body = car.rigidbody->object();
+    car.object().destroy();  // the car goes first; its body is destroyed later
+    EXPECT_EQ(participant->vehicle.get(), nullptr) << "a car marked for destruction is no longer reachable";
+    EXPECT_EQ(participant->Speed(), 0.0f);
+    engine().runFrame();
+    EXPECT_EQ(participant->vehicle.get(), nullptr);
+    EXPECT_EQ(detector->vehicle.get(), nullptr);
+    EXPECT_EQ(detector->GetRaceParticipant(), nullptr);
+    body.destroy();
+    engine().runFrame();
+    participant.reset();  // with no car left to tell
 }
 
 }  // namespace

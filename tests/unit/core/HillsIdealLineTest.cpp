@@ -16,7 +16,7 @@ std::string linePath(int direction, int option) {
 }
 
 TEST(HillsIdealLines, ACarDrivenAlongEachLineIsFollowedAndCountsItsLaps) {
-    if (!engine::Resources::exists(linePath(0, 0))) GTEST_SKIP() << "no Hills ideal lines among the assets";
+    ASSERT_TRUE(engine::Resources::exists(linePath(0, 0))) << "the committed Hills ideal lines are missing";
     for (int direction = 0; direction < 2; ++direction) {
         for (int option = 0; option < 2; ++option) {
             SCOPED_TRACE(linePath(direction, option));

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/DebugMenuData.h"
+#include "core/RaceIdGenerator.h"
 #include "core/IdealLineError.h"
 #include "core/LocalTestKIRace.h"
 #include "core/LocalTestMultiplayerRace.h"
@@ -15,6 +16,7 @@
 #include "core/MultiplayerRace.h"
 #include "core/SingleplayerExplorationRace.h"
 #include "core/TutorialRace.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "support/EngineFixture.h"
@@ -132,11 +134,29 @@ TEST(Race, ItemUseAndBoostEffectGoToTheController) {
     EXPECT_EQ(p.Speed(), -4.5f);
 }
 
-TEST(Race, RaceIdsAreNonNegative) {
-    for (int i = 0; i < 50; ++i) {
-        EXPECT_GE(MultiplayerRace::GenerateID(), 0);
-        EXPECT_GE(MultiplayerExplorationRace::GenerateID(), 0);
+TEST(Race, RaceIdsComeFromTheRunsSeedAndCoverTheNonNegativeRange) {
+    std::vector<int32_t> first, again;
+    {
+        engine::Engine run(engine::EngineOptions{.seed = 77});
+        for (int i = 0; i < 4; ++i) first.push_back(i % 2 ? MultiplayerRace::GenerateID() : MultiplayerExplorationRace::GenerateID());
     }
+    {
+        engine::Engine run(engine::EngineOptions{.seed = 77});
+        for (int i = 0; i < 4; ++i) again.push_back(MultiplayerRace::GenerateID());
+    }
+    EXPECT_EQ(first, again);  // a seed repeats a multiplayer run's race ids too
+    EXPECT_EQ(std::set<int32_t>(first.begin(), first.end()).size(), first.size());
+    // The top and bottom of the range are reachable and nothing falls below 0.
+    engine::Random random(5);
+    int32_t lowest = INT32_MAX, highest = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int32_t id = generateRaceId(random);
+        lowest = std::min(lowest, id);
+        highest = std::max(highest, id);
+    }
+    EXPECT_GE(lowest, 0);
+    EXPECT_LT(lowest, INT32_MAX / 1000);
+    EXPECT_GT(highest, INT32_MAX - INT32_MAX / 1000);
     auto exploration = MultiplayerExplorationRace::GenerateNew(2);
     EXPECT_FALSE(exploration->idWasSet);
     exploration->SetID(42);

@@ -1,5 +1,6 @@
 // A window, a GL renderer and a headless-timed engine with the renderer's reference scene;
-// the test is skipped when no display can be opened.
+// the test is skipped when no display can be opened, and fails instead when TILTRALLY_GL_REQUIRED
+// is set (CI sets it), so a broken display set-up cannot pass as green.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ protected:
             settings.resizable = false;
             window_ = std::make_unique<engine::SdlWindow>(settings);
         } catch (const engine::WindowError& e) {
+            const char* required = std::getenv("TILTRALLY_GL_REQUIRED");
+            if (required && *required && std::string(required) != "0") FAIL() << "no display: " << e.what();
             GTEST_SKIP() << "no display: " << e.what();
         }
         renderer_ = std::make_unique<engine::GlRenderer>(*window_);

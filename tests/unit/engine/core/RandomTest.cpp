@@ -22,3 +22,20 @@ TEST(RandomTest, SameSeedSameSequenceAndRangesInBounds) {
     EXPECT_TRUE(differs);
     EXPECT_EQ(a.range(5, 5), 5);  // an empty range gives its lower end
 }
+
+// Pinned: every seeded race (grids, names, tuning draws) follows from these numbers, so a change to
+// the generator or its range mappings changes every recorded race and must be made on purpose.
+TEST(RandomTest, TheFirstOutputsOfASeedArePinned) {
+    engine::Random r(42);
+    EXPECT_EQ(r.nextU64(), 1546998764402558742ull);
+    EXPECT_EQ(r.nextU64(), 6990951692964543102ull);
+    EXPECT_EQ(r.nextU64(), 12544586762248559009ull);
+    EXPECT_EQ(r.range(0, 6), 5);
+    EXPECT_EQ(r.range(-3, 4), 1);
+    EXPECT_EQ(r.range(10, 1000), 334);
+    EXPECT_FLOAT_EQ(r.range(1.5f, 2.5f), 2.21925855f);
+    EXPECT_FLOAT_EQ(r.value(), 0.850008428f);
+    EXPECT_DOUBLE_EQ(r.nextDouble(), 0.76137438100576338);
+    r.reseed(42);
+    EXPECT_EQ(r.nextU64(), 1546998764402558742ull);  // reseeding starts the sequence again
+}

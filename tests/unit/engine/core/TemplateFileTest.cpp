@@ -112,7 +112,7 @@ TEST_F(TemplateFiles, ErrorsNameTheFileAndTheName) {
         }
     }
     engine().runFrame();
-    EXPECT_EQ(engine().find("GameObject"), nullptr);  // half-built trees are removed
+    EXPECT_EQ(engine().find("Object"), nullptr);  // half-built trees are removed
 }
 
 TEST_F(TemplateFiles, MissingResourcesAndUnsafePathsAreErrors) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Slider.h"
@@ -91,6 +93,49 @@ TEST_F(UiFixture, InputFieldCapsCodePointsAndKeepsMultiByteCharactersWhole) {
     // Text set by code is cut at the cap, at a code point.
     field.setText("\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4");
     EXPECT_EQ(field.text().size(), 20u);
+}
+
+// What the window types (its composed UTF-8 text and the erase key with its repeats) reaches the
+// focused field, and only that one.
+TEST_F(UiFixture, TypedTextFromTheWindowReachesOnlyTheFocusedField) {
+    auto source = std::make_unique<engine::ScriptedInputSource>();
+    engine::ScriptedInputSource& script = *source;
+    engine::Input input(std::move(source));
+    engine().addSystem(input);
+    auto& canvas = makeCanvas();
+    auto& box = makeImage(canvas.object(), "Name", glm::vec2(0.5f), glm::vec2(0.0f), {400, 60});
+    auto& field = box.object().addComponent<engine::InputField>();
+    field.characterLimit = 10;
+    auto& other = makeImage(canvas.object(), "Other", glm::vec2(0.5f), glm::vec2(0.0f, 200.0f), {400, 60})
+                      .object()
+                      .addComponent<engine::InputField>();
+
+    const int64_t f = engine().time().frameCount;  // the frame the next runFrame() plays
+    script.at(f, [](engine::InputState& s) { s.typeText("xyz"); })
+        .at(f + 1, [](engine::InputState& s) { s.typeText("\xC3\x89lo"); })  // Élo
+        .at(f + 2, [](engine::InputState& s) { s.typeText("die"); })
+        .keyDown(f + 3, engine::Key::Backspace)  // a press
+        .at(f + 4, [](engine::InputState& s) { s.typeBackspace(); s.typeBackspace(); })  // two repeats
+        .keyUp(f + 4, engine::Key::Backspace)
+        .at(f + 5, [](engine::InputState& s) { s.typeText("\xF0\x9F\x9A\x97 mmmmmmmm"); })
+        .keyDown(f + 6, engine::Key::Return);
+    engine().runFrame();  // nothing focused: the text goes nowhere
+    ui.tap(engine(), 0, {960, 540});
+    ASSERT_TRUE(field.isFocused());
+    engine().runFrame();
+    EXPECT_EQ(field.text(), "\xC3\x89lo");
+    engine().runFrame();
+    EXPECT_EQ(field.text(), "\xC3\x89lodie");
+    engine().runFrame();
+    EXPECT_EQ(field.text(), "\xC3\x89lodi");
+    engine().runFrame();
+    EXPECT_EQ(field.text(), "\xC3\x89lo");
+    engine().runFrame();
+    EXPECT_EQ(field.text(), "\xC3\x89lo\xF0\x9F\x9A\x97 mmmmm");  // cut at ten code points
+    engine().runFrame();
+    EXPECT_FALSE(field.isFocused());  // Return ends the edit
+    EXPECT_EQ(other.text(), "");
+    engine().removeSystem(input);
 }
 
 TEST(Utf8, DecodingReplacesMalformedSequences) {

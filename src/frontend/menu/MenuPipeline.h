@@ -1,0 +1,135 @@
+// The main menu's state machine, on "MainMenuCanvas" of "Menu-Alpha": one view at a time in the
+// menu list, the player's choices in the process-wide menu record, prices and purchases on the
+// description board, and the hand-over to the game flow at Start. The first view depends on
+// where the game comes back from (first start, a race, a tournament, the tutorial).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/AvailableMaps.h"
+#include "core/MenuPipelineHooks.h"
+#include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
+#include "frontend/menu/MenuCallbacks.h"
+#include "frontend/menu/MenuPipelineViews.h"
+#include "vehicles/AvailabeMaterials.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+class DirectionSelection;
+class GameFlowController;
+class InfoPanel;
+class MenuSelectionScrollbar;
+class PlayerSettingsSingle;
+class QuestionPanel;
+class SpecsBoard;
+class VehicleDescriptionBoard;
+class VehicleInformation;
+
+class MenuPipeline : public engine::Component, public MenuPipelineHooks {
+public:
+    static constexpr const char* kObjectName = "MainMenuCanvas";
+
+    // Scene elements, set by the scene recipe.
+    engine::ObjectRef genericSelectionView, mapSelectionSpecificElements, reverseSigns;
+    engine::ComponentRef<MenuSelectionScrollbar> menuSelectionScrollbar;
+    engine::ComponentRef<VehicleDescriptionBoard> vehicleDescriptionBoard, summaryBoard;
+    engine::ComponentRef<SpecsBoard> specsBoard;
+    engine::ComponentRef<InfoPanel> infoPanel, bigInfoPanel, bigInfoPanelStandalone;
+    engine::ComponentRef<QuestionPanel> questionPanel;
+    engine::ComponentRef<DirectionSelection> directionSelection;
+    engine::ComponentRef<engine::Text> moneyButton;
+    engine::ComponentRef<engine::Button> redoTutorialButton, startGameButton, buyButton, DebugQuickMenuTransfer;
+    // The developer's quick start is offered only when the game runs with --dev.
+    static void SetDeveloperMode(bool on);
+
+    // Showroom state.
+    AvailableMaps currentShowroomMap = AvailableMaps::NOT_SELECTED;
+    AvailableMaps nextShowroomMap = AvailableMaps::NOT_SELECTED;
+    bool showroomIsLoaded = false;
+
+    // Price factors (coins).
+    float priceMap = 0.0f, priceLaps = 0.0f, priceDifficulty = 0.0f;
+
+    void onStart() override;
+
+    // MenuPipelineHooks
+    void DisableGenericSelectionView() override;
+    MenuSettings& GetMenuSettings() override;
+
+    void Init();
+    void EnterMainMenu();
+    void EnterGameModeSelection();
+    void EnterMapSelection();
+    void EnterLapSelection();
+    void EnterKiDificulty();
+    void EnterCarSelection();
+    void EnterColorSelection();
+    void EnterMenuConfirmSingleplayer();
+    void SetNewShowroomScene(AvailableMaps nextMap) { nextShowroomMap = nextMap; }
+    std::vector<PlayerSettingsSingle> generateSingleplayerEnemiesTemp(int startId, int endId);
+    void ConfirmMenuSingleplayer();
+
+    // Transitions (the list's callbacks).
+    void ConfirmModeSelection(const std::string& id);
+    void ConfirmGameMode(int index);
+    void BackGameMode();
+    void ChangeMap(const std::string& id);
+    void ConfirmMapSelection();
+    void BackMapSelection();
+    void OnMapNormalDirButton();
+    void OnMapReversedDirButton();
+    void ChangeLap(int index);
+    void ConfirmLapSelection(int index);
+    void ChangeDifficulty(const std::string& id);
+    void ConfirmKiDificulty();
+    void BackKiDificulty();
+    void ChangeCar(const std::string& id);
+    void ConfirmCarSelection();
+    void BackCarSelection();
+    void ChangeColor(const std::string& id);
+    void ConfirmColorSelection();
+    void BackColorSelection();
+    void BackConfirmMenuSingleplayer();
+    void OnSettingsButtonMainMenu();
+    void OnRedoTutorial();
+    void OnDebugQuickStart();
+
+    // Prices, boards and purchases.
+    void setMoneyText(float money);
+    void SetMapDescription();
+    void SetLapDescription();
+    void SetDifficultyDescription();
+    void SetVehicleDescription(const VehicleInformation& selectedVehicle);
+    void SetSummaryDescription();
+    void OnBuyCar();
+    void OnBuyKI();
+
+    // How many times the menu handed over to the game flow (at most once per menu).
+    int LeaveCount() const { return leaveCount_; }
+
+private:
+    void SetAllPanelsInactive();
+    void ApplyCurrentSettings();
+    void InitShowroom();
+    void EnterFirstView();
+    bool IsLinkActive() const { return false; }  // the pairing views bring the link
+    void showBuyButton(CallbackFunctionVoid handler);
+    void hideBuyButton();
+
+    // Showroom hooks: the showroom car and its labels come with the showroom scenes.
+    void ChangeVehicleOfMainPlayer(const VehicleInformation& row, AvailabeMaterials material);
+    void ChangeMaterialOfMainPlayer(AvailabeMaterials material);
+    void HideMultiplayerEnemy() {}
+    void HideVehicleText() {}
+    void AdjustMainPlayerTextHeight(const VehicleInformation&) {}
+
+    MenuSettings* menuSettings = nullptr;
+    GameFlowController* _gameFlowController = nullptr;
+    int leaveCount_ = 0;
+};

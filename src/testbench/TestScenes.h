@@ -1,0 +1,17 @@
+// The developer's test scenes, each named "Test-" + the class it exists for, and the list of
+// every scene a developer run may open (test scenes and track scenes).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testbench {
+
+void registerTestScenes();
+// The registered test scenes, in a fixed order.
+const std::vector<std::string>& testSceneNames();
+// Test scenes, then the track scenes by internal name.
+std::vector<std::string> developerSceneNames();
+bool isTrackScene(const std::string& name);
+
+}  // namespace testbench

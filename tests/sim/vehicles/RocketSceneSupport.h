@@ -44,7 +44,6 @@ public:
 class RocketRace : public testsupport::PhysicsFixture {
 protected:
     RocketRace() { game::registerGameContent(); }
-    ~RocketRace() override { engine_.reset(); }
 
     // A singleplayer race of `cars` player cars (IDs 0..cars-1) on the oval, run to the end of the countdown.
     void start(int cars) {

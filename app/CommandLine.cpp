@@ -108,6 +108,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--car", car, "Quick race: the player's car (CompactRallyCar, DesertBuggy...)")->needs(raceOption);
     app.add_option("--paint", paint, "Quick race: the player's paint (RED, BLUE, SILVER...)")->needs(raceOption);
     addDevOptions(app, out.developer, out.dev);
+    app.add_option("--input-script", out.inputScript,
+                   "Play the run from a script of taps, keys, checks and screenshots; a failed step exits 3")
+        ->group("Developer and tests");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -34,6 +34,7 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;
     std::optional<std::string> screenshot;
+    std::optional<std::string> inputScript;  // scripted play for tests
     std::optional<uint64_t> seed;  // without --seed the run takes one from the clock and logs it
     int frames = -1;  // -1: until the game quits
     std::optional<QuickRaceOptions> quickRace;  // set by --race

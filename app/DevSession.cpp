@@ -101,8 +101,14 @@ DevSession::DevSession(engine::Engine& engine, const CommandLine& options)
     if (d.scene) {
         std::printf("tiltrally: developer scene %s\n", d.scene->c_str());
         std::fflush(stdout);
-        engine_.scenes().load(*d.scene);
-        headlessRace_ = options.headless && options.frames < 0 && testbench::isTrackScene(*d.scene);
+        const std::optional<std::string> base = testbench::baseSceneOf(*d.scene);
+        if (base) {
+            engine_.scenes().load(*base);
+            engine_.scenes().load(*d.scene, engine::LoadSceneMode::Additive);
+        } else {
+            engine_.scenes().load(*d.scene);
+        }
+        headlessRace_ = options.headless && options.frames < 0 && testbench::isTrackScene(base.value_or(*d.scene));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/DebugDraw.h"
 #include "core/RaceScenePlaceholders.h"
 #include "frontend/FrontendBoot.h"
+#include "frontend/InputScript.h"
 #include "frontend/menu/MenuPipeline.h"
 #include "frontend/raceui/RaceUiScene.h"
 #include "testbench/LineFollowingPhone.h"
@@ -28,6 +29,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/gl/DevPanels.h"
+#include "engine/render/gl/ObjectInspector.h"
 #include "engine/render/gl/SdlWindow.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/UiSystem.h"
@@ -45,6 +48,7 @@ struct Platform {
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<engine::Input> input;
+    engine::SdlInputSource* sdlInput = nullptr;  // owned by input while it is its source
 };
 
 Platform makePlatform(CommandLine& options) {
@@ -55,7 +59,9 @@ Platform makePlatform(CommandLine& options) {
             settings.fullscreen = options.fullscreen;
             p.window = std::make_unique<engine::SdlWindow>(settings);
             p.renderer = std::make_unique<engine::GlRenderer>(*p.window);
-            p.input = std::make_unique<engine::Input>(std::make_unique<engine::SdlInputSource>(*p.window));
+            auto source = std::make_unique<engine::SdlInputSource>(*p.window);
+            p.sdlInput = source.get();
+            p.input = std::make_unique<engine::Input>(std::move(source));
             return p;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "tiltrally: %s, running headless\n", e.what());
@@ -102,7 +108,8 @@ int main(int argc, char** argv) {
     }
     // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
     // line follower at the wheel, ending with the printed results.
-    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !DevSession::wanted(options);
+    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !DevSession::wanted(options) &&
+                      !options.inputScript;
     if (demo) {
         QuickRaceOptions race;
         race.laps = 1;
@@ -139,7 +146,43 @@ int main(int argc, char** argv) {
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
-        if (options.autopilot) platform.input->setSource(std::make_unique<LineFollowingPhone>(options.autopilotItems));
+        std::unique_ptr<InputScript> script;
+        if (options.inputScript) {
+            std::string error;
+            auto commands = InputScript::load(*options.inputScript, error);
+            if (!commands) {
+                std::fprintf(stderr, "tiltrally: --input-script: %s\n", error.c_str());
+                return 2;
+            }
+            InputScript::Hooks hooks;
+            hooks.ui = &ui;
+            hooks.renderer = platform.renderer.get();
+            hooks.autopilot = std::make_unique<LineFollowingPhone>(options.autopilotItems);
+            hooks.autopilotOn = options.autopilot;
+            engine::SdlWindow* window = platform.window.get();
+            engine::Input* input = platform.input.get();
+            hooks.resize = [window, input](int w, int h) {
+                if (window)
+                    window->setSize(w, h);
+                else
+                    input->state().setScreenSize({w, h});
+            };
+            script = std::make_unique<InputScript>(std::move(*commands), std::move(hooks));
+            engine.addSystem(*script);
+        } else if (options.autopilot) {
+            platform.input->setSource(std::make_unique<LineFollowingPhone>(options.autopilotItems));
+            platform.sdlInput = nullptr;
+        }
+        // F2 in a developer window: the panels with the object inspector (shown at once in the editor).
+        std::unique_ptr<engine::ObjectInspector> inspector;
+        std::unique_ptr<engine::DevPanels> devPanels;
+        if (options.dev && platform.window && platform.sdlInput) {
+            inspector = std::make_unique<engine::ObjectInspector>(engine);
+            devPanels = std::make_unique<engine::DevPanels>(
+                *platform.window, static_cast<engine::GlRenderer&>(*platform.renderer), *platform.sdlInput);
+            devPanels->setContent([&inspector] { inspector->draw(); });
+            devPanels->setVisible(options.developer.editor);
+        }
         std::unique_ptr<DevSession> devSession;
         if (DevSession::wanted(options)) devSession = std::make_unique<DevSession>(engine, options);
         if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
@@ -181,6 +224,10 @@ int main(int argc, char** argv) {
         }
         std::printf("tiltrally: ran %d frames\n", frame);
         if (devSession) runExitCode = devSession->finish();
+        if (script) {
+            engine.removeSystem(*script);
+            if (script->exitCode() && *script->exitCode() != 0) runExitCode = *script->exitCode();
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tiltrally: %s\n", e.what());
         return 1;

@@ -118,6 +118,17 @@ std::vector<const EditorField*> EditorFields::fieldsOf(std::string_view type) {
     return out;
 }
 
+std::string EditorFields::setNow(Component& component, std::string_view type, std::string_view name,
+                                 std::string_view value) {
+    const EditorField* field = find(type, name);
+    if (field == nullptr) return std::string(type) + " has no field '" + std::string(name) + "'";
+    std::string error;
+    const std::string checked = check(*field, value, error);
+    if (!error.empty()) return std::string(type) + "." + std::string(name) + ": " + error;
+    if (!field->set(component, checked)) return "not a " + std::string(type);
+    return "";
+}
+
 std::string EditorFields::queue(std::string_view assignment) {
     const size_t dot = assignment.find('.');
     const size_t equals = assignment.find('=');

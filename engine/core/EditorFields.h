@@ -22,6 +22,7 @@ struct EditorField {
     // Null when the component is not of the field's type.
     std::function<bool(Component&, const std::string& checkedValue)> set;
     std::function<std::string(const Component&)> get;
+    std::function<bool(const Component&)> accepts;  // the component is of the field's type
 };
 
 class EditorFields {
@@ -32,25 +33,25 @@ public:
     static void addFloat(std::string type, std::string name, float T::*member, double min, double max) {
         add(std::move(type), {std::move(name), EditorField::Kind::Float, min, max, {},
                               setter<T>([member](T& c, const std::string& v) { c.*member = std::stof(v); }),
-                              getter<T>([member](const T& c) { return std::to_string(c.*member); })});
+                              getter<T>([member](const T& c) { return std::to_string(c.*member); }), accepts<T>()});
     }
     template <class T, class I>
     static void addInt(std::string type, std::string name, I T::*member, double min, double max) {
         add(std::move(type), {std::move(name), EditorField::Kind::Int, min, max, {},
                               setter<T>([member](T& c, const std::string& v) { c.*member = static_cast<I>(std::stoll(v)); }),
-                              getter<T>([member](const T& c) { return std::to_string(c.*member); })});
+                              getter<T>([member](const T& c) { return std::to_string(c.*member); }), accepts<T>()});
     }
     template <class T>
     static void addBool(std::string type, std::string name, bool T::*member) {
         add(std::move(type), {std::move(name), EditorField::Kind::Bool, 0, 1, {},
                               setter<T>([member](T& c, const std::string& v) { c.*member = v == "true"; }),
-                              getter<T>([member](const T& c) { return std::string(c.*member ? "true" : "false"); })});
+                              getter<T>([member](const T& c) { return std::string(c.*member ? "true" : "false"); }), accepts<T>()});
     }
     template <class T>
     static void addText(std::string type, std::string name, std::string T::*member) {
         add(std::move(type), {std::move(name), EditorField::Kind::Text, 0, 0, {},
                               setter<T>([member](T& c, const std::string& v) { c.*member = v; }),
-                              getter<T>([member](const T& c) { return c.*member; })});
+                              getter<T>([member](const T& c) { return c.*member; }), accepts<T>()});
     }
     // An enum field offered by name; `values` pairs each name with its value.
     template <class T, class E>
@@ -67,7 +68,7 @@ public:
                  for (const auto& [n, e] : values)
                      if (e == c.*member) return n;
                  return std::string();
-             })});
+             }), accepts<T>()});
     }
 
     static bool hasType(std::string_view type);
@@ -83,7 +84,15 @@ public:
     // Makes the queued assignments that match this component (the engine calls it before onStart).
     static void applyBeforeStart(Component& component);
 
+    // Checks the value and sets it on this component at once (an inspector); "" or the error line.
+    static std::string setNow(Component& component, std::string_view type, std::string_view field,
+                              std::string_view value);
+
 private:
+    template <class T>
+    static std::function<bool(const Component&)> accepts() {
+        return [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    }
     template <class T, class F>
     static std::function<bool(Component&, const std::string&)> setter(F f) {
         return [f](Component& c, const std::string& v) {

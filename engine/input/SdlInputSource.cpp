@@ -93,6 +93,7 @@ void SdlInputSource::poll(Engine& engine, InputState& state) {
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (observer_ && e.type != SDL_QUIT && observer_(&e)) continue;
         switch (e.type) {
             case SDL_QUIT: engine.requestQuit(); break;
             case SDL_WINDOWEVENT:

@@ -3,6 +3,7 @@
 // Also turns closing the window into a quit request.
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "engine/input/InputSource.h"
@@ -19,6 +20,9 @@ public:
 
     void poll(Engine& engine, InputState& state) override;
     bool hasAccelerometer() const { return sensor_ != nullptr; }
+    // Sees every window event first (the developer panels); true keeps it from the game.
+    using EventObserver = std::function<bool(const void* sdlEvent)>;
+    void setEventObserver(EventObserver observer) { observer_ = std::move(observer); }
 
 private:
     int fingerFor(long long sdlFinger, bool create);
@@ -27,6 +31,7 @@ private:
     void* sensor_ = nullptr;  // SDL_Sensor*
     KeyTilt keyTilt_;
     std::map<long long, int> fingers_;  // SDL finger id -> our finger id
+    EventObserver observer_;
 };
 
 }  // namespace engine

@@ -21,6 +21,9 @@ public:
     float nearClip = 0.3f;      // metres
     float farClip = 1000.0f;    // metres
     glm::vec4 background{0.55f, 0.7f, 0.85f, 1.0f};
+    // Draws a sky behind the scene: the background overhead, paling toward the horizon (into the
+    // fog colour where there is fog). Off, the background is one flat colour.
+    bool skyGradient = false;
     int depth = 0;
     uint32_t cullingMask = 0xffffffffu;  // layers drawn (bit n: layer n)
 

@@ -1,4 +1,5 @@
-// Font baking and text layout (stb_truetype).
+// Font baking and text layout (stb_truetype, compiled here as static functions so that it
+// cannot clash with the other copies in the program).
 #include "engine/render/FontAtlas.h"
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string>
 
 #define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"

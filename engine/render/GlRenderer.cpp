@@ -83,6 +83,8 @@ GlRenderer::GlRenderer(SdlWindow& window) : window_(window), resources_(std::mak
                                                            shaders::kParticleFragment, "#define TEXTURED\n");
     lineProgram_ = std::make_unique<GlProgram>("lines", shaders::kLineVertex, shaders::kLineFragment);
     textProgram_ = std::make_unique<GlProgram>("text", shaders::kTextVertex, shaders::kTextFragment);
+    skyProgram_ = std::make_unique<GlProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    glGenVertexArrays(1, &skyVao_);
 
     glGenBuffers(1, &quadIndexBuffer_);
     particleBuffer_ = std::make_unique<StreamBuffer>(
@@ -113,6 +115,7 @@ GlRenderer::~GlRenderer() {
     textBuffer_.reset();
     if (quadIndexBuffer_) glDeleteBuffers(1, &quadIndexBuffer_);
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
 glm::ivec2 GlRenderer::screenSize() const { return window_.drawableSize(); }
@@ -167,6 +170,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (frame.hasCamera) {
+        if (frame.skyGradient) drawSky(frame);
         drawMeshes(frame, frame.opaque);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -179,6 +183,29 @@ void GlRenderer::draw(const RenderFrame& frame) {
     if (frame.ui) drawCalls_ += uiPass_->draw(frame, *frame.ui);
     drawTexts(frame);
     glBindVertexArray(0);
+    if (overlay_) overlay_();
+}
+
+void GlRenderer::drawSky(const RenderFrame& frame) {
+    // The camera's background is the sky's colour overhead; toward the horizon it pales into the
+    // air (the fog colour where there is fog), so the far scenery fades into the sky it stands in.
+    const glm::vec3 overhead(frame.clearColour);
+    const glm::vec3 air = frame.settings.fog.enabled ? frame.colourAdjustment.apply(frame.settings.fog.colour)
+                                                     : glm::mix(overhead, glm::vec3(1.0f), 0.45f);
+    skyProgram_->use();
+    skyProgram_->set("uInverseViewProjection", glm::inverse(frame.viewProjection));
+    skyProgram_->set("uCameraPosition", frame.cameraPosition);
+    skyProgram_->set("uHorizon", air);
+    skyProgram_->set("uZenith", overhead * glm::vec3(0.78f, 0.86f, 1.0f));
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // its corners run the other way round from our fronts
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::drawMeshes(const RenderFrame& frame, const std::vector<DrawItem>& items) {

@@ -4,6 +4,8 @@
 // stream buffer.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +30,8 @@ public:
     glm::ivec2 screenSize() const override;
     void setVSync(bool on) override;
     SdlWindow& window() { return window_; }
+    // Drawn over each frame after the scene and the interface (the developer panels).
+    void setOverlay(std::function<void()> drawOverlay) { overlay_ = std::move(drawOverlay); }
 
     // Draw calls issued in the last frame (benchmarks report it).
     int drawCalls() const { return drawCalls_; }
@@ -38,8 +42,10 @@ protected:
     void present(Engine& engine) override;
 
 private:
+    std::function<void()> overlay_;
     struct StreamBuffer;
     void setFrameUniforms(GlProgram& program, const RenderFrame& frame);
+    void drawSky(const RenderFrame& frame);
     void drawMeshes(const RenderFrame& frame, const std::vector<DrawItem>& items);
     void ensureQuadIndices(size_t quads);
     void drawParticles(const RenderFrame& frame);
@@ -51,7 +57,8 @@ private:
     std::unique_ptr<GlUiPass> uiPass_;
     std::unique_ptr<GlProgram> meshProgram_, texturedMeshProgram_;
     std::unique_ptr<GlProgram> particleProgram_, texturedParticleProgram_;
-    std::unique_ptr<GlProgram> lineProgram_, textProgram_;
+    std::unique_ptr<GlProgram> lineProgram_, textProgram_, skyProgram_;
+    unsigned skyVao_ = 0;  // attribute-less: the sky's corners come from the vertex id
     std::unique_ptr<StreamBuffer> particleBuffer_, lineBuffer_, textBuffer_;
     unsigned quadIndexBuffer_ = 0;
     size_t quadIndexCapacity_ = 0;  // quads the index buffer covers

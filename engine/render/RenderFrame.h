@@ -33,6 +33,7 @@ struct RenderFrame {
     glm::vec3 cameraPosition{0.0f};
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
     glm::vec4 clearColour{0.0f, 0.0f, 0.0f, 1.0f};  // the camera's background, colour-adjusted
+    bool skyGradient = false;                        // the camera's
     RenderSettings settings;
     ColourAdjustment colourAdjustment;
 

@@ -74,6 +74,7 @@ void Renderer::gather(Engine& engine, RenderFrame& frame) const {
     frame.cameraForward = camera->transform().forward();
     frame.clearColour = glm::vec4(frame.colourAdjustment.apply(glm::clamp(glm::vec3(camera->background), 0.0f, 1.0f)),
                                   camera->background.w);
+    frame.skyGradient = camera->skyGradient;
 
     const Planes planes = frustumPlanes(frame.viewProjection);
     for (MeshRenderer* r : engine.findComponents<MeshRenderer>()) {

@@ -13,14 +13,17 @@
 #include "engine/ui/UiComponents.h"
 #include "frontend/FrontendBoot.h"
 #include "frontend/raceui/RaceUiScene.h"
+#include "frontend/tutorial/TutorialCheckpoint.h"
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
+#include "prototypes/KI_Checkpoint.h"
 #include "testbench/DebugRaceUiScene.h"
 #include "testbench/DevEditorFields.h"
 #include "testbench/TestScenes.h"
 #include "vehicles/CrashDetector.h"
 #include "vehicles/Item.h"
+#include "vehicles/ItemBoxMotion.h"
 #include "vehicles/VehicleCage.h"
 
 namespace game {
@@ -39,14 +42,17 @@ void registerGameContent() {
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
     CrashDetector::registerCrashDetectorComponent();
+    ItemBoxMotion::registerItemBoxMotionComponent();
     AudioController::registerAudioController();
     MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
     RaceUiScene::Register();
+    TutorialCheckpoint::registerTutorialCheckpointComponent();
     registerPauseMenuPlaceholder();
     registerRaceScenePlaceholders();
     registerFrontendScenes();
     // Developer content: reached only through the developer options.
+    KI_Checkpoint::registerComponent();
     testbench::registerTestScenes();
     testbench::registerDebugRaceUiScene();
     testbench::registerDevEditorFields();

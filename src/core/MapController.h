@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/IMapController.h"
+#include "core/Race.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/ObjectRef.h"
 #include "vehicles/VehicleMode.h"
@@ -26,6 +27,8 @@ class IRaceController;
 class IRaceLink;
 class Race;
 class VehicleBaseControl;
+
+class Test_KI;
 
 class MapController : public IMapController {
 public:
@@ -96,6 +99,14 @@ public:
     void LoadDirectionElements(const Race& race, bool items, bool sensors, bool globalElements);
     // Grid slots from "StartPositions"; true when slot n was read from "StartPosition_n".
     bool HasStartSlot(int32_t slot) const;
+
+    // A rule-based test car entered a route checkpoint: passed to the current race.
+    void KIVehicleInCheckpoint(Test_KI& vehicle, int32_t checkpointIndex);
+    // The route checkpoints of the loaded direction elements: objects tagged "KI_Checkpoint" named
+    // "KI_Checkpoint_<index>_<option>" with their last child as target, by index and option.
+    // Malformed names, objects without a child and repeated index-option pairs are skipped with a
+    // warning (the first wins).
+    static Race::KICheckpointTable CollectKICheckpoints();
 
 private:
     engine::Task BuildRaceTask();

@@ -27,6 +27,9 @@
 class RaceControllerHooks;
 class RaceRocket;
 
+class KI_Checkpoint;
+class Test_KI;
+
 class Race {
 public:
     using Direction = RaceDirection;
@@ -68,6 +71,16 @@ public:
     // position; both empty without a line for its option or without a car.
     std::pair<std::optional<glm::vec3>, std::optional<glm::quat>> GetTransformOfLastKnownRaceProgress(
         const RaceParticipant& participant) const;
+
+    // Route checkpoints of the rule-based test driver (RaceKICheckpoints.cpp): by index, then by
+    // route option. Lookups of a missing option or without checkpoints give null.
+    using KICheckpointTable = std::map<int32_t, std::vector<engine::ComponentRef<KI_Checkpoint>>>;
+    void SetupKICheckpointSensors(KICheckpointTable sensors) { checkpointKISensors = std::move(sensors); }
+    KI_Checkpoint* GetNextCheckpoint(int32_t currentProgress, int32_t option) const;
+    KI_Checkpoint* GetPrevCheckpoint(int32_t currentProgress, int32_t option) const;
+    bool DoIHaveKICheckpointOptionCurrrently(int32_t currentProgress) const;
+    void KIVehicleInKICheckpoint(Test_KI& vehicle, int32_t foundCheckpoint);
+    KICheckpointTable checkpointKISensors;
 
     void RefreshRaceProgressAllParticipants();
     void EvaluateRanking();

@@ -5,12 +5,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "frontend/loading/LoadingScreen.h"
 #include "frontend/menu/MenuScene.h"
+#include "frontend/showroom/ShowroomScenes.h"
 
-void registerFrontendScenes() { MenuScene::Register(); }
+void registerFrontendScenes() {
+    MenuScene::Register();
+    LoadingScreen::Register();
+    ShowroomScenes::Register();
+}
 
 void openMainMenu(engine::Engine& engine) {
     if (!engine.find(GameFlowController::kObjectName))
         engine.createObject(GameFlowController::kObjectName).addComponent<GameFlowController>();
-    engine.scenes().loadAsync(SceneNames::mainMenu);
+    // Start-up goes through the loading page, which brings up the menu behind its tips.
+    LoadingScreen::LoadNextSceneWithLoadingScreen(engine, SceneNames::mainMenu);
 }

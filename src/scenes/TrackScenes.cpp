@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "frontend/tutorial/TutorialScene.h"
 #include "scenes/TrackEnvironment.h"
 #include "vehicles/CameraRig.h"
 
@@ -46,10 +47,8 @@ void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info) {
     camera.transform().setPosition(cameraPosition);
     CameraRig::Build(camera);
 
-    if (info.tutorial) {
-        scene.createObject("TutorialController");
-        engine::Resources::instantiate("Maps/" + info.sceneName + "/TutorialElements");
-    }
+    if (info.tutorial)
+        TutorialScene::Build(scene, &engine::Resources::instantiate("Maps/" + info.sceneName + "/TutorialElements"));
 }
 
 void registerTrackScenes() {

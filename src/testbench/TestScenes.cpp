@@ -1,6 +1,8 @@
 #include "testbench/TestScenes.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -10,7 +12,18 @@
 #include "prototypes/CalculateAngle.h"
 #include "scenes/TrackEnvironment.h"
 #include "scenes/TrackScenes.h"
+#include "core/RaceParticipant.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "testbench/BoostBarAnimationTest.h"
 #include "testbench/BoostSimulator.h"
+#include "testbench/RaceResultsInteraction.h"
+#include "testbench/UI_Controller_Main.h"
+#include "testbench/UI_Controller_Test.h"
 #include "testbench/DemoCar.h"
 #include "testbench/DevReportSubject.h"
 #include "testbench/TEST_SingleplayerCreator.h"
@@ -45,10 +58,42 @@ engine::SceneObject* startPosition(int index) {
     return starts ? starts->findChild("StartPosition_" + std::to_string(index)) : nullptr;
 }
 
-// Puts a car of the given purpose at start position 0 and the camera behind it.
+// A screen canvas of the 1280x720 reference screen.
+engine::SceneObject& canvas(engine::Scene& scene, const std::string& name) {
+    auto& root = scene.createObject(name);
+    root.addComponent<engine::Canvas>().referenceResolution = {1280.0f, 720.0f};
+    return root;
+}
+
+// A rectangle at an anchor of its parent (pivot at the same corner), with an optional colour.
+engine::SceneObject& box(engine::Scene& scene, engine::SceneObject& parent, const std::string& name, glm::vec2 anchor,
+                         glm::vec2 position, glm::vec2 size, const glm::vec4* colour = nullptr) {
+    auto& o = scene.createObject(name);
+    o.setParent(&parent, false);
+    o.addComponent<engine::RectTransform>().place(anchor, anchor, position, size);
+    if (colour) o.addComponent<engine::UiImage>().colour = *colour;
+    return o;
+}
+
+engine::Text& text(engine::Scene& scene, engine::SceneObject& parent, const std::string& name, glm::vec2 anchor,
+                   glm::vec2 position, glm::vec2 size, float fontSize, const std::string& initial = "") {
+    auto& t = box(scene, parent, name, anchor, position, size).addComponent<engine::Text>();
+    t.style.fontSize = fontSize;
+    t.style.alignment = engine::TextAnchor::MiddleCenter;
+    t.colour = {1, 1, 1, 1};
+    t.setText(initial);
+    return t;
+}
+
+// Puts a car of the given purpose at start position 0 and the camera behind it; with
+// `ownParticipant` the car races for a participant of no race, so its boost fill can be shown.
 class SpawnAtStart : public engine::Component {
 public:
     RaceParticipant::Purpose purpose = RaceParticipant::Purpose::PLAYER_SINGLE;
+    bool ownParticipant = false;
+    void onDestroy() override {
+        if (auto* car = car_.get()) car->raceParticipant = nullptr;
+    }
     void onStart() override {
         engine::SceneObject* start = startPosition(0);
         const glm::vec3 position = start ? start->transform().position() : glm::vec3(0.0f);
@@ -59,19 +104,62 @@ public:
             MapDatabase::AvailableMaps::NOT_SELECTED);
         if (car == nullptr) return;
         car->SetMode(VehicleMode::RACING);
+        car_ = engine::ComponentRef<VehicleBaseControl>(car);
+        if (ownParticipant) {
+            participant_ = RaceParticipant::GenerateNew(purpose, 0);
+            participant_->vehicle = car;
+            car->raceParticipant = participant_.get();
+        }
+        if (auto* speedometer = engine().findComponent<UI_Controller_Test>()) speedometer->targetFollow = car->object().ref();
         if (engine::SceneObject* holder = engine().find(MainCameraControl::kObjectName))
             if (auto* camera = holder->getComponent<MainCameraControl>()) {
                 camera->SetTarget(&car->object());
                 camera->SetCameraMode(RaceCameraMode::FOLLOW_TARGET_SMOOTH);
             }
     }
+
+private:
+    engine::ComponentRef<VehicleBaseControl> car_;
+    std::unique_ptr<RaceParticipant> participant_;
 };
+
+void buildEarlierInterface(engine::Scene& scene) {
+    const glm::vec4 panel{0.0f, 0.0f, 0.0f, 0.6f}, button{0.9f, 0.9f, 0.9f, 1.0f};
+    auto& root = canvas(scene, "UI_Main");
+    text(scene, root, "TextSpeed", {1, 0}, {-20, 20}, {240, 60}, 40.0f);
+    text(scene, root, "TextRank", {1, 1}, {-20, -20}, {240, 50}, 32.0f);
+    text(scene, root, "TextFPS", {1, 1}, {-20, -70}, {240, 40}, 20.0f);
+    text(scene, root, "TextCountDown", {0.5f, 0.5f}, {0, 80}, {300, 160}, 120.0f);
+    text(scene, root, "TextDebug", {0, 0}, {20, 20}, {500, 40}, 18.0f);
+    auto& boost = box(scene, root, "B_BoostItem", {0.5f, 0}, {0, 20}, {200, 60}, &button);
+    boost.addComponent<engine::Button>();
+    text(scene, boost, "B_BoostItem_Text", {0.5f, 0.5f}, {0, 0}, {200, 60}, 24.0f, "BOOST").colour = {0, 0, 0, 1};
+    auto& results = box(scene, root, "Results", {0.5f, 0.5f}, {0, 0}, {600, 400}, &panel);
+    results.addComponent<RaceResultsInteraction>();
+    text(scene, results, "TextRaceResultsListRepresentation", {0.5f, 0.5f}, {0, 0}, {560, 360}, 28.0f, "Finished");
+    root.addComponent<UI_Controller_Main>();
+}
+
+void buildBoostBar(engine::Scene& scene) {
+    const glm::vec4 frame{0.1f, 0.1f, 0.1f, 0.8f}, fill{1.0f, 0.6f, 0.0f, 1.0f};
+    auto& root = canvas(scene, "BoostBarCanvas");
+    auto& back = box(scene, root, "BoostBarFrame", {0.5f, 1}, {0, -40}, {420, 40}, &frame);
+    auto& mask = box(scene, back, "BoostBarMask", {0.5f, 0.5f}, {0, 0}, {400, 28});
+    mask.addComponent<engine::RectMask>();
+    auto& fillImage = box(scene, mask, "BoostBarFill", {0.5f, 0.5f}, {0, 0}, {400, 28}, &fill);
+    mask.addComponent<BoostBarAnimationTest>().boostBarFillRectTransform = fillImage.ref();
+    text(scene, root, "BoostHelp", {0.5f, 1}, {0, -90}, {600, 30}, 18.0f, "M: fill the boost and hold a boost item");
+    scene.createObject("BoostSimulator").addComponent<BoostSimulator>();
+}
 
 const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>>& recipes() {
     static const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>> list = {
         {"Test-PlayerControlTestDrive",
          [](engine::Scene& scene) {
              buildGround(scene);
+             auto& speedometer = canvas(scene, "UI_Test");
+             text(scene, speedometer, "TextSpeed", {1, 0}, {-20, 20}, {240, 60}, 40.0f);
+             speedometer.addComponent<UI_Controller_Test>();
              scene.createObject("TestDriveSpawner").addComponent<SpawnAtStart>().purpose =
                  RaceParticipant::Purpose::PLAYER_TESTDRIVE;
          }},
@@ -99,6 +187,15 @@ const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>>& 
              buildGround(scene);
              scene.createObject("TestEnvironment").addComponent<TestEnvironmentManagement>();
          }},
+        {"Test-BoostBarAnimationTest",
+         [](engine::Scene& scene) {
+             buildGround(scene);
+             auto& spawner = scene.createObject("CarSpawner").addComponent<SpawnAtStart>();
+             spawner.ownParticipant = true;
+             buildBoostBar(scene);
+         }},
+        // Laid over the debug race of Northern Hills (see baseSceneOf).
+        {"Test-UI_Controller_Main", buildEarlierInterface},
     };
     return list;
 }
@@ -118,6 +215,11 @@ const std::vector<std::string>& testSceneNames() {
         return out;
     }();
     return names;
+}
+
+std::optional<std::string> baseSceneOf(const std::string& name) {
+    if (name == "Test-UI_Controller_Main") return std::string("Alpha_Map_005");
+    return std::nullopt;
 }
 
 bool isTrackScene(const std::string& name) {

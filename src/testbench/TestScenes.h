@@ -2,6 +2,7 @@
 // every scene a developer run may open (test scenes and track scenes).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,7 @@ const std::vector<std::string>& testSceneNames();
 // Test scenes, then the track scenes by internal name.
 std::vector<std::string> developerSceneNames();
 bool isTrackScene(const std::string& name);
+// The track scene a test scene is laid over (loaded first, the test scene added to it), if any.
+std::optional<std::string> baseSceneOf(const std::string& name);
 
 }  // namespace testbench

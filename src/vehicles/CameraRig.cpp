@@ -19,6 +19,7 @@ MainCameraControl& Build(engine::SceneObject& mainCamera) {
     auto& camera = actual.addComponent<engine::Camera>();
     camera.fieldOfView = kFieldOfView_DEG;
     camera.farClip = kFarClip;
+    camera.skyGradient = true;
     actual.addComponent<engine::AudioListener>();  // the car sounds are heard from where they are seen
     // Added last: it looks up the tilter and the shaker when it is created.
     return mainCamera.addComponent<MainCameraControl>();

@@ -1,11 +1,17 @@
 #include "vehicles/VehicleCage.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/math/Math.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "vehicles/CollisionDetector.h"
 
@@ -82,6 +88,42 @@ void explosion(engine::ParticleEmitter& e) {
     e.maxParticles = 120;
 }
 
+// A soft dark patch on the ground under the car, so it sits on the road instead of floating over
+// it: an octagon, darkest in the middle and fading toward its rim (metres, car axes).
+std::shared_ptr<engine::Mesh> shadowMesh() {
+    static const std::shared_ptr<engine::Mesh> mesh = [] {
+        constexpr float kHalfWidth_m = 1.25f, kHalfLength_m = 2.3f, kLift_m = 0.06f;
+        auto m = std::make_shared<engine::Mesh>();
+        m->name = "VehicleShadow";
+        engine::Vertex centre;
+        centre.position = {0.0f, kLift_m, 0.0f};
+        centre.colour = {0, 0, 0, 170};
+        m->vertices.push_back(centre);
+        for (int i = 0; i < 8; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
+            engine::Vertex rim;
+            rim.position = {std::sin(a) * kHalfWidth_m, kLift_m, std::cos(a) * kHalfLength_m};
+            rim.colour = {0, 0, 0, 40};
+            m->vertices.push_back(rim);
+        }
+        // Seen from above, our fronts run clockwise.
+        for (uint32_t i = 0; i < 8; ++i) m->indices.insert(m->indices.end(), {0u, 1u + i, 1u + (i + 1) % 8});
+        m->finish();
+        return m;
+    }();
+    return mesh;
+}
+
+std::shared_ptr<engine::Material> shadowMaterial() {
+    static const std::shared_ptr<engine::Material> material = [] {
+        auto m = std::make_shared<engine::Material>();
+        m->colour = {1.0f, 1.0f, 1.0f, 0.99f};  // below 1: drawn with the see-through things, after the road
+        m->lit = false;
+        return m;
+    }();
+    return material;
+}
+
 }  // namespace
 
 void Build(engine::SceneObject& root) {
@@ -102,6 +144,7 @@ void Build(engine::SceneObject& root) {
         offroadDust(emitter(visible, name, upAndBack));
     for (const char* name : {"BoostEmitter0", "BoostEmitter1"}) boostFlame(emitter(visible, name, back));
     explosion(emitter(visible, "ExplosionEmitter", up));
+    child(visible, "Shadow").addComponent<engine::MeshRenderer>(shadowMesh(), shadowMaterial());
 
     auto& physics = child(root, "PhysicsModel");
     physics.setTag(kVehicleTag);

@@ -6,6 +6,7 @@
 #include "vehicles/PlayerControlMultiFakeMessageSend.h"
 #include "vehicles/PlayerControlSingle.h"
 #include "vehicles/PlayerControlTestDrive.h"
+#include "prototypes/Test_KI.h"
 #include "vehicles/VehicleAssemblyError.h"
 
 std::optional<VehiclePurpose> VehiclePurposes::For(RaceParticipantPurpose purpose) {
@@ -32,6 +33,7 @@ VehicleBaseControl& VehiclePurposes::AddControl(engine::SceneObject& cageRoot, R
     if (!row) throw VehicleAssemblyError("no control class for vehicle purpose " + enumName(purpose));
     if (purpose == RaceParticipantPurpose::PLAYER_SINGLE) return cageRoot.addComponent<PlayerControlSingle>();
     if (purpose == RaceParticipantPurpose::PLAYER_TESTDRIVE) return cageRoot.addComponent<PlayerControlTestDrive>();
+    if (purpose == RaceParticipantPurpose::PLAYER_ENEMY_TEST) return cageRoot.addComponent<Test_KI>();
     if (purpose == RaceParticipantPurpose::PLAYER_MULTI_FAKE_SENDING)
         return cageRoot.addComponent<PlayerControlMultiFakeMessageSend>();
     // The opponent, remote-car and test controls arrive with their own subsystems; until then a

@@ -41,8 +41,11 @@ Specification_RawData tuning(const char* purpose, const Drive& d, bool levitatin
     s.maxDriftAngle_DEG = d.drift;
     s.flippingTorqueFactor = 1.0f;
     s.levitating = levitating;
-    s.cameraOffsetVertical = camera.vertical;
-    s.cameraOffsetHorizontal = camera.horizontal;
+    // The table's offsets sit close behind each car; the race camera stands almost half as far again
+    // back and a little higher, so the car fills about a fifth of the picture's width and the road
+    // ahead stays in view above it.
+    s.cameraOffsetVertical = camera.vertical * 1.3f;
+    s.cameraOffsetHorizontal = camera.horizontal * 1.45f;
     s.visualLeanAngle_Side_Max = lean.sideMax;
     s.visualLeanAngle_Side_Activeness = lean.sideDrive;
     s.visualLeanAngle_Side_Inertia = lean.sideInertia;

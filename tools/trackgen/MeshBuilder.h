@@ -13,6 +13,9 @@ namespace trackgen {
 class MeshBuilder {
 public:
     uint32_t addVertex(const glm::vec3& position);
+    // A vertex with its own colour (a mesh of many colours in one draw); a mesh has colours on
+    // every vertex or on none.
+    uint32_t addVertex(const glm::vec3& position, const glm::vec3& colour);
     void addTriangle(uint32_t a, uint32_t b, uint32_t c);
     // A quad a-b-c-d in order around its edge, split along a-c.
     void addQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
@@ -30,6 +33,7 @@ public:
 
 private:
     std::vector<glm::vec3> vertices_;
+    std::vector<glm::vec3> colours_;
     std::vector<uint32_t> triangles_;
 };
 

@@ -50,7 +50,8 @@ Json boxTrigger(const glm::vec3& size, const glm::vec3& centre) {
 
 Json checkpointSensor(int index) { return {{"type", "CheckpointSensor"}, {"index", index}}; }
 Json water() { return {{"type", "Water"}}; }
-Json itemBox() { return {{"type", "Item"}, {"Type", "RANDOM"}}; }
+Json itemBox(const std::string& type) { return {{"type", "Item"}, {"Type", type}}; }
+Json tutorialCheckpoint(const std::string& type) { return {{"type", "TutorialCheckpoint"}, {"Type", type}}; }
 
 float yawOf(const glm::vec3& forward) {
     float yaw = glm::degrees(std::atan2(forward.x, forward.z));

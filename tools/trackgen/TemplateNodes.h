@@ -26,7 +26,8 @@ Json boxTrigger(const glm::vec3& size, const glm::vec3& centre);
 // The scene builder numbers the sensors from their names as well; the index here only helps tools.
 Json checkpointSensor(int index);
 Json water();
-Json itemBox();
+Json itemBox(const std::string& type);
+Json tutorialCheckpoint(const std::string& type);
 
 float yawOf(const glm::vec3& forward);
 Json vec3Json(const glm::vec3& v, int decimals = 3);

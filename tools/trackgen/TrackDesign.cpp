@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "trackgen/DesignReader.h"
@@ -55,6 +56,9 @@ ItemRow itemRowOf(const nlohmann::ordered_json& json, const std::string& context
         row.lateral_m.push_back(l.get<float>());
     }
     if (row.lateral_m.empty()) r.fail("lateral_m", "needs at least one box");
+    row.type = r.text("type", "RANDOM");
+    if (row.type != "RANDOM" && row.type != "BOOST_SPEED" && row.type != "SHOOT_FOLLOW_ROCKET")
+        r.fail("type", "must be RANDOM, BOOST_SPEED or SHOOT_FOLLOW_ROCKET");
     r.finish();
     return row;
 }
@@ -201,6 +205,21 @@ TrackDesign TrackDesign::fromJson(const nlohmann::ordered_json& json, const std:
         d.terrain.colour = optionalColour(t, "colour");
         t.finish();
     }
+    if (r.has("scenery")) {
+        DesignReader t(r.object("scenery"), r.childContext("scenery"));
+        SceneryDesign scenery;
+        const std::string theme = t.requireText("theme");
+        if (theme == "hills") scenery.theme = SceneryTheme::Hills;
+        else if (theme == "desert") scenery.theme = SceneryTheme::Desert;
+        else if (theme == "port") scenery.theme = SceneryTheme::Port;
+        else if (theme == "circuit") scenery.theme = SceneryTheme::Circuit;
+        else if (theme == "lake") scenery.theme = SceneryTheme::Lake;
+        else t.fail("theme", "must be hills, desert, port, circuit or lake");
+        scenery.spacing_m = t.number("spacing_m", 18.0f, 4.0f, 500.0f);
+        scenery.clearance_m = t.number("clearance_m", 8.0f, 2.0f, 200.0f);
+        t.finish();
+        d.scenery = scenery;
+    }
     if (r.has("fog")) {
         DesignReader f(r.object("fog"), r.childContext("fog"));
         Fog fog;
@@ -240,6 +259,8 @@ TrackDesign TrackDesign::fromJson(const nlohmann::ordered_json& json, const std:
         tutorial.triggers = listOf<TutorialTrigger>(t, "triggers", [](const auto& j, const std::string& c) {
             DesignReader g(j, c);
             TutorialTrigger trigger{g.requireText("type"), g.requireNumber("at", 0.0f, 1.0f)};
+            static const std::set<std::string> kPages{"ACCELERATION", "BREAKING", "STEERING", "ITEM", "DRIFT", "FINISH"};
+            if (!kPages.count(trigger.type)) g.fail("type", "must name a tutorial page (ACCELERATION ... FINISH)");
             g.finish();
             return trigger;
         });

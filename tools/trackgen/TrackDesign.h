@@ -84,6 +84,7 @@ struct Fog {
 struct ItemRow {
     float at = 0.0f;
     std::vector<float> lateral_m;
+    std::string type = "RANDOM";  // the item the boxes offer: RANDOM, BOOST_SPEED or SHOOT_FOLLOW_ROCKET
 };
 
 struct Grid {
@@ -130,6 +131,15 @@ struct TutorialDesign {
     std::vector<ItemRow> items;
 };
 
+// Roadside look: the props' theme, how far apart they stand along the road, how far from the road
+// the nearest of them stands.
+enum class SceneryTheme { Hills, Desert, Port, Circuit, Lake };
+struct SceneryDesign {
+    SceneryTheme theme = SceneryTheme::Hills;
+    float spacing_m = 18.0f;
+    float clearance_m = 8.0f;  // beyond the shoulder: nearer props would need colliders
+};
+
 struct TrackDesign {
     std::string scene;
     int seed = 1;
@@ -156,6 +166,7 @@ struct TrackDesign {
     float routeSpacing_m = 15.0f;
     std::vector<glm::vec3> cameraRide;
     std::optional<TutorialDesign> tutorial;
+    std::optional<SceneryDesign> scenery;
 
     // Throws DesignError naming the file and the member on any missing, misspelt or out-of-range value.
     static TrackDesign fromJson(const nlohmann::ordered_json& json, const std::string& context);

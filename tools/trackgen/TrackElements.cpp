@@ -13,7 +13,7 @@ const glm::vec4 kTerrain(0.36f, 0.55f, 0.27f, 1.0f);
 const glm::vec4 kWall(0.78f, 0.74f, 0.68f, 1.0f);
 const glm::vec4 kWater(0.20f, 0.42f, 0.70f, 0.85f);
 const glm::vec4 kStartLine(0.95f, 0.95f, 0.95f, 1.0f);
-const glm::vec4 kItemBox(0.98f, 0.76f, 0.15f, 0.9f);
+const glm::vec4 kItemBox(1.0f, 1.0f, 1.0f, 1.0f);  // the mesh carries its colours (Scenery.h)
 
 constexpr float kSensorHeight_m = 8.0f;
 constexpr float kItemBoxSize_m = 1.6f;
@@ -54,9 +54,10 @@ Json itemBoxNode(const RoadModel& road, int direction, const ItemRow& row, float
     setPosition(box, f.at(lateral, kItemBoxSize_m * 0.5f + 0.4f));
     setYaw(box, yawOf(forward));
     addComponent(box, boxTrigger(glm::vec3(kItemBoxSize_m + 0.4f), glm::vec3(0.0f)));
-    addComponent(box, itemBox());
+    addComponent(box, itemBox(row.type));
     Json model = node("Model");
     addComponent(model, meshRenderer(meshPath(road.design(), "ItemBox"), kItemBox));
+    addComponent(model, {{"type", "ItemBoxMotion"}});
     addChild(box, std::move(model));
     return box;
 }
@@ -216,6 +217,7 @@ Json tutorialTemplate(const RoadModel& road) {
         setYaw(trigger, yawOf(f.forward));
         const float span = f.road.width_m + 2.0f * d.shoulderWidth_m;
         addComponent(trigger, boxTrigger({span, kSensorHeight_m, 1.0f}, {0.0f, kSensorHeight_m * 0.5f - 1.0f, 0.0f}));
+        addComponent(trigger, tutorialCheckpoint(t.type));
         addChild(triggers, std::move(trigger));
     }
     addChild(root, std::move(triggers));

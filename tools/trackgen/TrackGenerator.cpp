@@ -6,6 +6,7 @@
 #include "trackgen/DrivingLines.h"
 #include "trackgen/NumberFormat.h"
 #include "trackgen/RoadModel.h"
+#include "trackgen/Scenery.h"
 #include "trackgen/Terrain.h"
 #include "trackgen/TrackElements.h"
 #include "trackgen/TrackMeshes.h"
@@ -59,10 +60,18 @@ GeneratedFiles generateTrack(const TrackDesign& design) {
     }
     for (const auto& pond : design.ponds) addMesh(files, design, "Pond_" + pond.name, pondMesh(pond));
     addMesh(files, design, "StartLine", startLineMesh(road));
-    addMesh(files, design, "ItemBox", boxMesh(glm::vec3(1.6f)));
+    addMesh(files, design, "ItemBox", itemBoxMesh(1.6f));
+
+    // The look beyond the driving surfaces.
+    addMesh(files, design, "RoadMarkings", roadMarkingsMesh(road));
+    addMesh(files, design, "StartGantry", startGantryMesh(road));
+    const auto props = sceneryMeshes(road, terrain);
+    for (size_t i = 0; i < props.size(); ++i) addMesh(files, design, "Props_" + std::to_string(i), props[i]);
 
     const std::string maps = "Maps/" + design.scene + "/";
-    files[maps + "Track.template.json"] = templateText(trackTemplate(road, !walls.empty(), !offroad.empty(), boxColours));
+    Json track = trackTemplate(road, !walls.empty(), !offroad.empty(), boxColours);
+    addChild(track, sceneryNode(design, props.size()));
+    files[maps + "Track.template.json"] = templateText(track);
     if (design.fog) files[maps + "Environment.json"] = environmentFile(*design.fog);
     for (int d = 0; d < kDirections; ++d) {
         const std::string suffix = std::to_string(d) + ".template.json";

@@ -84,6 +84,8 @@ bool SdlWindow::setVSync(bool on) {
 
 void SdlWindow::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
+void SdlWindow::setSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
 std::string SdlWindow::glDescription() const {
     auto str = [](GLenum name) {
         const auto* s = reinterpret_cast<const char*>(glGetString(name));

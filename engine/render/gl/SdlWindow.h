@@ -33,6 +33,7 @@ public:
     ~SdlWindow();
 
     SDL_Window* handle() const { return window_; }
+    void* glContext() const { return context_; }
     // Pixels of the GL framebuffer; differs from the window size on high-density screens.
     glm::ivec2 drawableSize() const;
     glm::ivec2 windowSize() const;
@@ -41,6 +42,8 @@ public:
     bool setVSync(bool on);
     bool vSync() const { return vSync_; }
     void setFullscreen(bool on);
+    // A new window size in screen pixels (scripted checks of layouts); the resize event follows.
+    void setSize(int width, int height);
     // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 / llvmpipe ..." for logs and benchmarks.
     std::string glDescription() const;
 

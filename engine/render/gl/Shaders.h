@@ -14,6 +14,8 @@ extern const std::string_view kParticleFragment;
 extern const std::string_view kLineVertex;
 extern const std::string_view kLineFragment;
 extern const std::string_view kTextVertex;
+extern const std::string_view kSkyVertex;
+extern const std::string_view kSkyFragment;
 extern const std::string_view kTextFragment;
 
 }  // namespace engine::shaders

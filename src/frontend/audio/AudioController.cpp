@@ -45,7 +45,10 @@ void AudioController::registerAudioController() {
     });
 }
 
-engine::SceneObject& AudioController::Create() { return engine::Resources::instantiate(kTemplatePath); }
+engine::SceneObject& AudioController::Create() {
+    if (!engine::Resources::hasTemplate(kTemplatePath)) registerAudioController();
+    return engine::Resources::instantiate(kTemplatePath);
+}
 
 void AudioController::onCreate() {
     _musicController = object().getComponent<MusicController>();

@@ -20,8 +20,6 @@ constexpr float kMaxDistance = 500.0f;  // metres
 MissileAudio& MissileAudio::AddTo(engine::SceneObject& rocket) {
     engine::SceneObject& child = rocket.engine().createObject(kChildName, &rocket);
     auto& audio = child.addComponent<MissileAudio>();
-    audio._missileFlyingClip = CarSoundRouting::LoadClip(kFlyingClipPath);
-    audio._explosionClip = CarSoundRouting::LoadClip(kExplosionClipPath);
     audio.MakeMissingSources();
     return audio;
 }
@@ -29,14 +27,29 @@ MissileAudio& MissileAudio::AddTo(engine::SceneObject& rocket) {
 void MissileAudio::registerMissileAudioComponent() {
     engine::ComponentRegistry::add(kTypeName, [](engine::PropertyBag& properties) {
         auto audio = std::make_unique<MissileAudio>();
-        audio->_missileFlyingClip = CarSoundRouting::LoadClip(properties.getString("flyingClip", kFlyingClipPath));
-        audio->_explosionClip = CarSoundRouting::LoadClip(properties.getString("explosionClip", kExplosionClipPath));
+        if (properties.has("flyingClip"))
+            audio->_missileFlyingClip = CarSoundRouting::LoadClip(properties.getString("flyingClip", kFlyingClipPath));
+        if (properties.has("explosionClip"))
+            audio->_explosionClip = CarSoundRouting::LoadClip(properties.getString("explosionClip", kExplosionClipPath));
         audio->fadeOutFactor = properties.getFloat("fadeOutFactor", 0.1f);
         return audio;
     });
 }
 
 void MissileAudio::MakeMissingSources() {
+    // Sources the template put on this object serve first: the flight's, then the explosion's.
+    const auto existing = object().getComponents<engine::AudioSource>();
+    if (!_missileFlyingAudioSource && !existing.empty()) _missileFlyingAudioSource = existing[0];
+    if (!_missileExplosionAudioSource && existing.size() > 1 && existing[1] != _missileFlyingAudioSource.get())
+        _missileExplosionAudioSource = existing[1];
+    if (engine::AudioSource* flight = _missileFlyingAudioSource.get(); flight && !_missileFlyingClip)
+        _missileFlyingClip = flight->clip();
+    if (engine::AudioSource* explosion = _missileExplosionAudioSource.get(); explosion && !_explosionClip)
+        _explosionClip = explosion->clip();
+    if (!_missileFlyingClip) _missileFlyingClip = CarSoundRouting::LoadClip(kFlyingClipPath);
+    if (!_explosionClip) _explosionClip = CarSoundRouting::LoadClip(kExplosionClipPath);
+
+    if (_missileFlyingAudioSource && _missileExplosionAudioSource) return;
     auto group = CarSoundRouting::FindGroup(CarSoundRouting::kRocketGroup);
     if (!_missileFlyingAudioSource)
         _missileFlyingAudioSource =

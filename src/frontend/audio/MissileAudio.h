@@ -2,8 +2,9 @@
 // rocket starts, and on its explosion the explosion clip, fading out. Both sources go to the
 // mixer's car sounds, so pause and the tutorial quieten rockets with the cars.
 //
-// The rocket template either sets the two sources and clips, or calls AddTo, which builds the
-// child with the game's rocket clips.
+// The rocket template either puts two sources on the object (the flight's first, then the
+// explosion's; their clips serve unless the component names others), or calls AddTo, which builds
+// the child with the game's rocket clips. Sources or clips left out are made with the game's.
 #pragma once
 
 #include <memory>
@@ -25,8 +26,8 @@ public:
 
     // The child "MissileAudio" under the rocket with both sources and clips; returns its component.
     static MissileAudio& AddTo(engine::SceneObject& rocket);
-    // Lets template files name the component: {"type": "MissileAudio", "flyingClip": ...,
-    // "explosionClip": ..., "fadeOutFactor": 0.1}; it makes its two sources when none are set.
+    // Lets template files name the component: {"type": "MissileAudio"}, optionally with
+    // "flyingClip", "explosionClip" (resource paths) and "fadeOutFactor".
     static void registerMissileAudioComponent();
 
     engine::ComponentRef<engine::AudioSource> _missileFlyingAudioSource;
@@ -37,6 +38,7 @@ public:
 
     // Stops the flight sound and plays the explosion, which then fades to silence.
     void PlayExplosionSound();
+    bool IsFading() const { return fade_.valid() && isTaskRunning(fade_); }
 
     void onStart() override;
 

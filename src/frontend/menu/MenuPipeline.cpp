@@ -17,11 +17,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frontend/MenuPiplineUtils.h"
+#include "frontend/audio/AudioController.h"
+#include "frontend/loading/LoadingScreen.h"
 #include "frontend/menu/DirectionSelection.h"
 #include "frontend/menu/InfoPanel.h"
 #include "frontend/menu/MenuSelectionScrollbar.h"
 #include "frontend/menu/QuestionPanel.h"
 #include "frontend/menu/VehicleDescriptionBoard.h"
+#include "frontend/showroom/ShowroomScenes.h"
 #include "opponents/KIDatabase.h"
 #include "vehicles/VehicleDatabase.h"
 #include "vehicles/VehicleMaterialDatabase.h"
@@ -127,6 +130,7 @@ void MenuPipeline::Init() {
     }
     InitShowroom();
     EnterFirstView();
+    startTask(UnloadLoadingSceneTask());
     if (DebugQuickMenuTransfer) {
         DebugQuickMenuTransfer->onClick.replaceListeners([this] { OnDebugQuickStart(); });
         setActive(DebugQuickMenuTransfer, developerMode);
@@ -147,6 +151,7 @@ void MenuPipeline::EnterFirstView() {
         } catch (const std::exception&) {
             // Volumes and the frame rate are a nicety; a failure here must not keep the menu away.
         }
+        if (AudioController* audio = FindAudioController()) audio->PlayMusic(Playlists::MENU);
         EnterMainMenu();
         break;
     case GameFlowState::MENU_RETURNING_FROM_VERSUS:
@@ -170,14 +175,97 @@ void MenuPipeline::EnterFirstView() {
     }
 }
 
-void MenuPipeline::ApplyCurrentSettings() { User::Instance().AdjustFrameRate(); }
+void MenuPipeline::ApplyCurrentSettings() {
+    if (AudioController* audio = FindAudioController()) {
+        audio->SetCarSoundVolume(User::Instance().settings.audioPercentageOfMaxVolume);
+        audio->SetMusicVolume(User::Instance().settings.musicPercentageOfMaxVolume);
+    }
+    User::Instance().AdjustFrameRate();
+}
+
+AudioController* MenuPipeline::FindAudioController() const {
+    engine::SceneObject* object = engine().find(AudioController::kObjectName);
+    return object != nullptr ? object->getComponent<AudioController>() : nullptr;
+}
 
 void MenuPipeline::InitShowroom() {
     const MenuSettings& m = *menuSettings;
     ChangeVehicleOfMainPlayer(VehicleDatabase::GetVehicleInformation(m.vehicleMainPlayer), m.materialOfMainPlayer);
     nextShowroomMap = m.selectedMap;
+    startTask(ShowroomTask());
     if (m.mapDirection == RaceDirection::REVERSED) setActive(reverseSigns, true);
     if (!IsLinkActive()) HideVehicleText();
+}
+
+std::string MenuPipeline::ShowroomSceneFor(AvailableMaps map) {
+    try {
+        const std::string& own = MapDatabase::GetMapInformation(map).mapShowroomName;
+        if (!own.empty()) return own;
+    } catch (const std::exception&) {
+        // A track without a row has no showroom either; the fallback below serves it.
+    }
+    for (const MapInformation& row : offeredMaps())
+        if (!row.mapShowroomName.empty()) return row.mapShowroomName;
+    return {};
+}
+
+engine::Task MenuPipeline::ShowroomTask() {
+    auto& scenes = engine().scenes();
+    std::string currentScene;
+    for (;;) {
+        if (currentShowroomMap == nextShowroomMap) {
+            co_await engine::nextFrame();
+            continue;
+        }
+        std::string nextScene;
+        try {
+            nextScene = MapDatabase::GetMapInformation(nextShowroomMap).mapShowroomName;
+        } catch (const std::exception&) {
+        }
+        if (nextScene.empty()) {
+            engine::Log::error("This map has no showroom");
+            // Keep the current showroom; but with none standing yet the loading page would wait
+            // for ever, so the first offered track's showroom stands in.
+            if (showroomIsLoaded || (nextScene = ShowroomSceneFor(nextShowroomMap)).empty()) {
+                if (!showroomIsLoaded) showroomIsLoaded = true;  // nothing to wait for
+                co_await engine::nextFrame();
+                continue;
+            }
+        }
+        if (nextScene == currentScene) {
+            co_await engine::nextFrame();
+            continue;
+        }
+        std::shared_ptr<engine::SceneOperation> load;
+        if (engine::SceneRegistry::has(nextScene)) {
+            load = scenes.loadAsync(nextScene, engine::LoadSceneMode::Additive);
+            co_await engine::waitUntil([load] { return load->isDone(); });
+        }
+        if (!load || !load->scene) {
+            engine::Log::error("MenuPipeline: the showroom \"{}\" did not load", nextScene);
+            showroomIsLoaded = true;  // the loading page must not wait for it
+            currentShowroomMap = nextShowroomMap;
+            continue;
+        }
+        scenes.setActiveScene(*load->scene);
+        // The signs belong to the showroom scene: take the new scene's (they start switched off).
+        for (const auto& root : load->scene->roots())
+            if (root->name() == ShowroomScenes::kReverseSignsName) reverseSigns = root->ref();
+        setActive(reverseSigns, menuSettings->mapDirection == RaceDirection::REVERSED);
+        if (!currentScene.empty() && scenes.isLoaded(currentScene)) {
+            auto unload = scenes.unloadAsync(currentScene);
+            co_await engine::waitUntil([unload] { return unload->isDone(); });
+        }
+        currentScene = nextScene;
+        setActive(menuBackdrop, false);
+        showroomIsLoaded = true;
+        currentShowroomMap = nextShowroomMap;
+    }
+}
+
+engine::Task MenuPipeline::UnloadLoadingSceneTask() {
+    co_await engine::waitUntil([this] { return showroomIsLoaded; });
+    LoadingScreen::Unload(engine());
 }
 
 void MenuPipeline::ChangeVehicleOfMainPlayer(const VehicleInformation&, AvailabeMaterials) {}
@@ -197,6 +285,10 @@ void MenuPipeline::SetAllPanelsInactive() {
     setActive(bigInfoPanelStandalone, false);
     setActive(mapSelectionSpecificElements, false);
     if (summaryBoard) summaryBoard->Hide();
+    // The main view's tutorial button and the ready view's start button belong to those views
+    // alone: whatever way a view is reached, they never stand over another view's buttons.
+    setActive(redoTutorialButton, false);
+    setActive(startGameButton, false);
 }
 
 // ---- the views ----

@@ -21,6 +21,7 @@ class Button;
 class Text;
 }  // namespace engine
 
+class AudioController;
 class DirectionSelection;
 class GameFlowController;
 class InfoPanel;
@@ -37,6 +38,8 @@ public:
 
     // Scene elements, set by the scene recipe.
     engine::ObjectRef genericSelectionView, mapSelectionSpecificElements, reverseSigns;
+    // Covers the screen until the first showroom stands behind the menu.
+    engine::ObjectRef menuBackdrop;
     engine::ComponentRef<MenuSelectionScrollbar> menuSelectionScrollbar;
     engine::ComponentRef<VehicleDescriptionBoard> vehicleDescriptionBoard, summaryBoard;
     engine::ComponentRef<SpecsBoard> specsBoard;
@@ -113,9 +116,17 @@ public:
     // How many times the menu handed over to the game flow (at most once per menu).
     int LeaveCount() const { return leaveCount_; }
 
+    // The showroom scene a track shows behind the menu: its own, else the first offered track's
+    // that has one (empty when no track has one).
+    static std::string ShowroomSceneFor(AvailableMaps map);
+
 private:
+    engine::Task ShowroomTask();
+    engine::Task UnloadLoadingSceneTask();
     void SetAllPanelsInactive();
     void ApplyCurrentSettings();
+    // The component of the object "AudioController"; null when the menu runs without one.
+    AudioController* FindAudioController() const;
     void InitShowroom();
     void EnterFirstView();
     bool IsLinkActive() const { return false; }  // the pairing views bring the link

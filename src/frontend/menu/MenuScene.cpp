@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "frontend/audio/AudioController.h"
 #include "frontend/menu/ContentElement.h"
 #include "frontend/menu/DirectionSelection.h"
 #include "frontend/menu/InfoPanel.h"
@@ -32,7 +33,7 @@ constexpr int kEntriesInView = 5;
 constexpr float kListWidth = 420.0f;
 constexpr float kListInset = 16.0f;     // panel edge to the viewport, top and bottom
 constexpr float kBoardWidth = 460.0f;
-constexpr float kBoardHeight = 420.0f;
+constexpr float kBoardHeight = kEntryHeight * kEntriesInView + 2.0f * kListInset;  // level with the list
 constexpr float kEntryTextSize = 26.0f;
 // The texts' row origin: the resting x of the first text copy lands this far inside the mask.
 constexpr float kEntryTextIndent = 24.0f;
@@ -95,7 +96,7 @@ MenuSelectionScrollbar& buildList(engine::SceneObject& view, engine::SceneObject
                              UiPlace{{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}, {72.0f, S::kAccentBar * 0.5f}}, S::kAccent);
     bar.raycastTarget = false;
     auto& bigHeader = S::makeText(view, "BigHeader", "",
-                                  UiPlace::at({0.0f, 1.0f}, {S::kMargin + S::kPadding, -S::kMargin}, {640.0f, 72.0f}),
+                                  UiPlace::at({0.0f, 1.0f}, {S::kMargin + S::kPadding, -S::kMargin}, {480.0f, 72.0f}),
                                   S::TextRole::Title);
     list._headerGO = header.object().ref();
     list._headerText = &header;
@@ -290,12 +291,14 @@ SpecsBoard& buildSpecsBoard(engine::SceneObject& parent) {
 MenuPipeline& MenuScene::Build(engine::SceneObject& canvasObject, int poolSize) {
     S::makeCanvas(canvasObject, 0);
     // Behind the menu until a showroom stands there.
-    S::makePanel(canvasObject, "MenuBackdrop", UiPlace::stretch(), S::kBackdrop).raycastTarget = false;
+    auto& backdrop = S::makePanel(canvasObject, "MenuBackdrop", UiPlace::stretch(), S::kBackdrop);
+    backdrop.raycastTarget = false;
 
     auto& view = makeRect(canvasObject, "GenericSelectionView", UiPlace::stretch());
     auto& list = buildList(view, canvasObject, poolSize);
     auto& pipeline = canvasObject.addComponent<MenuPipeline>();
     pipeline.genericSelectionView = view.ref();
+    pipeline.menuBackdrop = backdrop.object().ref();
     pipeline.menuSelectionScrollbar = &list;
 
     auto& board = buildBoard(view, "VehicleDescriptionBoard");
@@ -343,6 +346,8 @@ MenuPipeline& MenuScene::Build(engine::SceneObject& canvasObject, int poolSize) 
 void MenuScene::Register() {
     if (engine::SceneRegistry::has(kSceneName)) return;
     engine::SceneRegistry::add(kSceneName, [](engine::Scene& scene) {
+        // The process's one audio object; a menu opened again keeps the first and drops this copy.
+        AudioController::Create();
         Build(scene.createObject(MenuPipeline::kObjectName));
     });
 }

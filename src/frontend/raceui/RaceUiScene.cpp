@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "frontend/audio/CarSoundRouting.h"
 #include "frontend/raceui/BoostBar.h"
 #include "frontend/raceui/Countdown.h"
 #include "frontend/raceui/InfoText.h"
@@ -151,6 +152,7 @@ void buildMessages(engine::SceneObject& root) {
     c._text = &digits;
     auto& beep = countdown.addComponent<engine::AudioSource>();
     beep.setSpatialBlend(0.0f);
+    beep.setOutputGroup(CarSoundRouting::FindGroup(CarSoundRouting::kInterfaceGroup));
     c.beepAudioSource = &beep;
     c.beepLow = clipOrNone("Audio/Effects/Countdown/BeepLow");
     c.beepHigh = clipOrNone("Audio/Effects/Countdown/BeepHigh");
@@ -205,7 +207,8 @@ void RaceUiScene::Build(engine::Scene& scene) {
                                           UiPlace::at({1.0f, 1.0f}, {-S::kMargin, -S::kMargin}, {72.0f, 72.0f}),
                                           FrontendStyle::ButtonRole::Secondary);
     if (engine::Text* label = S::buttonLabel(pause)) label->style.fontSize = 30.0f;
-    if (engine::SceneRegistry::has(RaceUiController::kDebugScene))
+    // The debug view is a developer's tool: its button comes with --dev, once its scene exists.
+    if (developerButtons && engine::SceneRegistry::has(RaceUiController::kDebugScene))
         S::makeButton(root, "DebugButton", "Debug",
                       UiPlace::at({1.0f, 1.0f}, {-(S::kMargin + 72.0f + S::kGap), -S::kMargin}, {120.0f, 72.0f}),
                       FrontendStyle::ButtonRole::Secondary);

@@ -13,7 +13,7 @@ class RaceUiScene {
 public:
     static constexpr const char* kSceneName = "Race-UI";
 
-    // The developer's finish button (--dev). Off by default.
+    // The developer's debug-view and finish buttons (--dev). Off by default.
     static void SetDeveloperButtons(bool on);
     static bool DeveloperButtons();
 

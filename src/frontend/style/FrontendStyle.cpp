@@ -70,9 +70,9 @@ engine::Text& FrontendStyle::makeTitle(engine::SceneObject& parent, const std::s
     auto& rect = *title.object().getComponent<engine::RectTransform>();
     rect.setAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     rect.setSizeDelta({-2.0f * kPadding, height});
-    rect.setAnchoredPosition({0.0f, 0.0f});
+    rect.setAnchoredPosition({0.0f, -kGap});
     auto& bar = makePanel(parent, name + "Bar",
-                          UiPlace{{0.0f, 1.0f}, {0.0f, 1.0f}, {kPadding, -height}, {72.0f, kAccentBar * 0.5f}}, kAccent);
+                          UiPlace{{0.0f, 1.0f}, {0.0f, 1.0f}, {kPadding, -height - kGap}, {72.0f, kAccentBar * 0.5f}}, kAccent);
     bar.raycastTarget = false;
     return title;
 }

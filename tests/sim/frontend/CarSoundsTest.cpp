@@ -44,7 +44,9 @@ protected:
     }
     ~CarSoundsTest() override {
         engine::Log::setCapture({});
-        engine_.reset();
+        // The sources stay with the engine and outlive the sound system, which lets go of them.
+        engine().removeSystem(*audio_);
+        audio_.reset();
         engine::AudioMixer::clearCache();
     }
 
@@ -255,6 +257,28 @@ TEST_F(CarSoundsTest, ARocketFliesAudiblyAndItsExplosionFadesOut) {
     EXPECT_FALSE(flight->isPlaying());
     EXPECT_TRUE(explosion->isPlaying());
     EXPECT_NEAR(explosion->volume(), 1.0f - 0.1f * 0.02f * 10, 1e-4) << "0.1 per second of game time";
+    EXPECT_TRUE(audio.IsFading());
+}
+
+TEST_F(CarSoundsTest, ARocketTemplatesOwnSourcesServeFlightThenExplosion) {
+    auto& child = engine().createObject(MissileAudio::kChildName, &engine().createObject("Rocket"));
+    const auto clip = [](const char* name) {
+        return std::make_shared<const engine::AudioClip>(name, 1, 1000, std::vector<int16_t>(5000, 100));
+    };
+    auto& flight = child.addComponent<engine::AudioSource>();
+    flight.setClip(clip("whoosh"));
+    flight.setLoop(true);
+    auto& blast = child.addComponent<engine::AudioSource>();
+    blast.setClip(clip("bang"));
+    auto& audio = child.addComponent<MissileAudio>();
+    frames(1);
+    EXPECT_EQ(child.getComponents<engine::AudioSource>().size(), 2u) << "no sources of its own";
+    EXPECT_TRUE(flight.isPlaying());
+    audio.PlayExplosionSound();
+    frames(1);
+    EXPECT_FALSE(flight.isPlaying());
+    ASSERT_TRUE(blast.isPlaying());
+    EXPECT_EQ(blast.clip()->name(), "bang");
 }
 
 }  // namespace

@@ -43,7 +43,6 @@ protected:
     ~RaceSounds() override {
         engine_->removeSystem(input_);
         engine_->removeSystem(audio_);
-        engine_.reset();
         engine::AudioMixer::clearCache();
     }
     static float carVolume_dB() {

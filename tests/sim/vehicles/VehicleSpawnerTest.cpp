@@ -174,7 +174,7 @@ TEST_F(VehicleSpawnerTest, LayersGoToTheRootTheBodyTheChassisAndTheCombinedModel
 
 TEST_F(VehicleSpawnerTest, PurposesWithoutAControlYetFailClearlyAndLeaveNothing) {
     for (Purpose purpose : {Purpose::ENEMY_SINGLE_KI_TRAINING_V8, Purpose::LOST_KI,
-                            Purpose::ENEMY_SINGLE_KI, Purpose::PLAYER_MULTI, Purpose::PLAYER_ENEMY_TEST, Purpose::ENEMY_MULTI_HUMAN, Purpose::ENEMY_MULTI_KI}) {
+                            Purpose::ENEMY_SINGLE_KI, Purpose::PLAYER_MULTI, Purpose::ENEMY_MULTI_HUMAN, Purpose::ENEMY_MULTI_KI}) {
         SCOPED_TRACE(enumName(purpose));
         try {
             spawn(V::CompactRallyCar, purpose);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "frontend/raceui/BoostBar.h"
 #include "frontend/raceui/Countdown.h"
@@ -239,6 +240,8 @@ TEST_F(RaceUi, CountdownShowsItsDigitsWithBeepsAndEndsEvenWhenLate) {
     Countdown& countdown = *engine_->find("Countdown")->getComponent<Countdown>();
     engine::AudioSource& beep = *engine_->find("Countdown")->getComponent<engine::AudioSource>();
     ASSERT_TRUE(countdown.beepLow && countdown.beepHigh);
+    ASSERT_NE(beep.outputGroup(), nullptr);
+    EXPECT_EQ(beep.outputGroup()->path(), "Master/Interface") << "beeps are not car sounds: pause leaves them alone";
 
     // 4000 ms: T = 4/3 s per digit, the high beep from 2.97 T (3.96 s) for T.
     const double T = 4.0 / 3.0;

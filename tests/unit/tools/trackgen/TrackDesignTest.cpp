@@ -87,6 +87,10 @@ TEST(TrackDesign, BrokenDesignsAreRefusedNamingTheMember) {
         {"colour out of range", [](Json& d) { d["wallColour"] = Json::array({0.5, 1.5, 0}); }, "design.wallColour"},
         {"fog ending before it starts", [](Json& d) { d["fog"] = Json::parse(R"({"start_m": 100, "end_m": 50})"); },
          "design.fog.end_m"},
+        {"scenery of an unknown theme", [](Json& d) { d["scenery"] = Json::parse(R"({"theme": "jungle"})"); },
+         "design.scenery.theme"},
+        {"scenery crowding the road", [](Json& d) { d["scenery"] = Json::parse(R"({"theme": "hills", "clearance_m": 0.5})"); },
+         "design.scenery.clearance_m"},
         {"unknown terrain surface", [](Json& d) { d["terrain"]["surface"] = "Snow"; }, "design.terrain.surface"},
     };
     for (const auto& c : cases) {

@@ -7,7 +7,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+
 #include "core/GameVersion.h"
+#include "core/MapDatabase.h"
+#include "vehicles/VehicleDatabase.h"
+#include "vehicles/VehicleMaterialDatabase.h"
 
 namespace {
 
@@ -51,6 +56,47 @@ std::vector<std::pair<std::string, AvailableMaps>> offeredTracks() {
     return namedValues<AvailableMaps>(static_cast<int>(AvailableMaps::NOT_SELECTED) + 1, AvailableMaps::NOT_SELECTED);
 }
 
+// What a quick race offers, as the menu would: released tracks, the player's cars (not the
+// computer's own) and the paints a player can have.
+std::vector<std::pair<std::string, AvailableMaps>> raceTracks() {
+    std::vector<std::pair<std::string, AvailableMaps>> values;
+    for (const MapInformation& row : MapDatabase::GetAvailableMaps()) values.emplace_back(enumName(row.mapEnumRespresentation), row.mapEnumRespresentation);
+    return values;
+}
+std::vector<std::pair<std::string, AvailableVehicles>> raceCars() {
+    std::vector<std::pair<std::string, AvailableVehicles>> values;
+    for (const VehicleInformation& row : VehicleDatabase::GetAllVehicleInformations())
+        if (row.availableForUser) values.emplace_back(enumName(row.vehicleEnumRespresentation), row.vehicleEnumRespresentation);
+    return values;
+}
+std::vector<std::pair<std::string, AvailabeMaterials>> racePaints() {
+    std::vector<std::pair<std::string, AvailabeMaterials>> values;
+    for (const MaterialInformation& row : VehicleMaterialDatabase::GetAllMaterialInformationsAvailableForUser())
+        values.emplace_back(enumName(row.materialEnumRepresentation), row.materialEnumRepresentation);
+    return values;
+}
+template <typename E>
+std::string listed(const std::vector<std::pair<std::string, E>>& values) {
+    std::string text;
+    for (const auto& [name, value] : values) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// A seed is a whole number from 0 to 2^64 - 1; anything else (a sign, a fraction, too many digits) is refused.
+bool parseSeed(const std::optional<std::string>& text, std::optional<uint64_t>& out) {
+    if (!text) return true;
+    uint64_t value = 0;
+    const char* end = text->data() + text->size();
+    const auto [ptr, error] = std::from_chars(text->data(), end, value);
+    if (text->empty() || error != std::errc() || ptr != end) {
+        std::fprintf(stderr, "tiltrally: --seed: '%s' is not a whole number from 0 to 18446744073709551615\n",
+                     text->c_str());
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 bool parseLaps(const std::optional<int>& laps, int& out) {
     if (!laps) return true;
     if (*laps < 1) {
@@ -84,7 +130,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--data-dir", out.dataDir, "Folder for saved records (default: $TILTRALLY_DATA_DIR, "
                                               "else $XDG_DATA_HOME/tiltrally, else ~/.local/share/tiltrally)");
     app.add_option("--assets", out.assetsDir, "Assets folder (default: the assets beside the game)");
-    app.add_option("--seed", out.seed, "Seed of the run's random generator; the same seed gives the same race");
+    std::optional<std::string> seed;
+    app.add_option("--seed", seed,
+                   "Seed of the run's random generator (0 to 18446744073709551615); the same seed gives the same race. "
+                   "Without it the seed comes from the clock");
     app.add_flag("--fullscreen", out.fullscreen, "Fill the screen instead of a 1280x720 window");
     auto* frames = app.add_option("--frames", out.frames, "Run this many frames, then exit");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to this file (needs --frames)")
@@ -100,23 +149,31 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     std::optional<int> laps;
     auto* raceOption = app.add_option("--race", race, "Start a race at once instead of the menu: versus | tournament");
     // --track, --direction and --laps also serve a developer scene (--scene).
-    app.add_option("--track", track, "Quick race: the track (Hills, Desert, Port, BrisasCircuit, PellusCircuit...)");
+    app.add_option("--track", track, "Quick race: the track (" + listed(raceTracks()) + ")");
     app.add_option("--direction", direction, "Quick race: normal | reversed");
     app.add_option("--laps", laps, "Quick race: number of laps (1 or more)");
-    app.add_option("--difficulty", difficulty, "Quick race: the opponents' level (EASY, MEDIUM, HARD, EXTREME, IMPOSSIBLE)")
+    app.add_option("--difficulty", difficulty, "Quick race: the opponents' level (" +
+                                               listed(namedValues<AvailableKis>(static_cast<int>(AvailableKis::NOT_SELECTED) + 1, AvailableKis::NOT_SELECTED)) + ")")
         ->needs(raceOption);
-    app.add_option("--car", car, "Quick race: the player's car (CompactRallyCar, DesertBuggy...)")->needs(raceOption);
-    app.add_option("--paint", paint, "Quick race: the player's paint (RED, BLUE, SILVER...)")->needs(raceOption);
+    app.add_option("--car", car, "Quick race: the player's car (" + listed(raceCars()) + ")")->needs(raceOption);
+    app.add_option("--paint", paint, "Quick race: the player's paint (" + listed(racePaints()) + ")")->needs(raceOption);
     addDevOptions(app, out.developer, out.dev);
     app.add_option("--input-script", out.inputScript,
                    "Play the run from a script of taps, keys, checks and screenshots; a failed step exits 3")
         ->group("Developer and tests");
     try {
         app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // Every bad command line exits 2 with one line, as a bad value does.
+        std::fprintf(stderr, "tiltrally: %s (see --help)\n", e.what());
+        return 2;
     }
     constexpr int kBadValue = 2;
+    if (!parseSeed(seed, out.seed)) return kBadValue;
     if (!race && (track || direction || laps)) {
         if (!out.developer.scene) {
             std::fprintf(stderr, "tiltrally: --track, --direction and --laps need --race or --scene\n");
@@ -129,14 +186,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     QuickRaceOptions quick;
     const bool ok =
         pick("--race", race, namedValues<GameMode>(2), quick.gameMode) &&
-        pick("--track", track, offeredTracks(), quick.track) &&
+        pick("--track", track, raceTracks(), quick.track) &&
         pick("--direction", direction, namedValues<RaceDirection>(2), quick.direction) &&
         pick("--difficulty", difficulty, namedValues<AvailableKis>(static_cast<int>(AvailableKis::NOT_SELECTED) + 1,
                                                                    AvailableKis::NOT_SELECTED),
              quick.difficulty) &&
-        pick("--car", car, namedValues<AvailableVehicles>(static_cast<int>(AvailableVehicles::LevitatingCar) + 1),
-             quick.car) &&
-        pick("--paint", paint, namedValues<AvailabeMaterials>(kAvailabeMaterialsCount), quick.paint);
+        pick("--car", car, raceCars(), quick.car) && pick("--paint", paint, racePaints(), quick.paint);
     if (!ok || !parseLaps(laps, quick.laps)) return kBadValue;
     out.quickRace = quick;
     return std::nullopt;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "CommandLine.h"
 #include "DevSession.h"
@@ -25,6 +27,9 @@
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/link/TcpLinkPlugin.h"
+#include "multiplayer/BluetoothAPI.h"
+#include "core/SavingSystem.h"
 #include "engine/ml/AgentRuntime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GlRenderer.h"
@@ -57,6 +62,13 @@ Platform makePlatform(CommandLine& options) {
         try {
             engine::WindowSettings settings;
             settings.fullscreen = options.fullscreen;
+            // The icon tools/cargen draws; without it the desktop shows its own.
+            const auto iconFile = engine::Resources::root() / "Icons" / "Window.png";
+            try {
+                settings.icon = engine::Image::readPng(iconFile);
+            } catch (const engine::ImageError& e) {
+                engine::Log::warning("no window icon: {}", e.what());
+            }
             p.window = std::make_unique<engine::SdlWindow>(settings);
             p.renderer = std::make_unique<engine::GlRenderer>(*p.window);
             auto source = std::make_unique<engine::SdlInputSource>(*p.window);
@@ -72,6 +84,23 @@ Platform makePlatform(CommandLine& options) {
     p.renderer = std::make_unique<engine::NullRenderer>();
     p.input = std::make_unique<engine::Input>();
     return p;
+}
+
+// The link between two machines: TCP, made when the multiplayer menu first needs it, on loopback
+// unless TILTRALLY_LINK_LAN=1 opens it to the local network.
+void chooseLink() {
+    BluetoothAPI::SetPluginFactory([] {
+        engine::link::TcpLinkSettings settings;
+        const char* lan = std::getenv("TILTRALLY_LINK_LAN");
+        settings.openToLocalNetwork = lan && std::string(lan) == "1";
+        return std::make_shared<engine::link::TcpLinkPlugin>(std::move(settings));
+    });
+}
+
+// The assets folder holds at least the tracks and the cars.
+bool assetsLookRight(const std::filesystem::path& root) {
+    std::error_code error;
+    return std::filesystem::is_directory(root / "Maps", error) && std::filesystem::is_directory(root / "Vehicles", error);
 }
 
 // A run without --seed differs from the last one; the seed is logged so it can be repeated.
@@ -121,6 +150,12 @@ int main(int argc, char** argv) {
     try {
         if (options.dataDir) engine::storage::DataFolder::setOverride(*options.dataDir);
         if (options.assetsDir) engine::Resources::setRoot(*options.assetsDir);
+        if (!assetsLookRight(engine::Resources::root())) {
+            // Without this the run would go on with "not in this build" lines and never race.
+            std::fprintf(stderr, "tiltrally: no game assets in %s (it needs the folders Maps and Vehicles; "
+                                 "--assets names the folder)\n", engine::Resources::root().string().c_str());
+            return 1;
+        }
 
         Platform platform = makePlatform(options);
         if (options.screenshot && !platform.renderer->hasWindow()) {
@@ -144,6 +179,7 @@ int main(int argc, char** argv) {
         engine.addSystem(agentRuntime);
         engine.addSystem(ui);
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
+        chooseLink();
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
         std::unique_ptr<InputScript> script;
@@ -227,6 +263,10 @@ int main(int argc, char** argv) {
         if (script) {
             engine.removeSystem(*script);
             if (script->exitCode() && *script->exitCode() != 0) runExitCode = *script->exitCode();
+        }
+        if (options.headless && runExitCode == 0 && SavingSystem::AnySaveFailed()) {
+            std::fprintf(stderr, "tiltrally: a record could not be saved (see above)\n");
+            runExitCode = 1;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tiltrally: %s\n", e.what());

@@ -107,6 +107,16 @@ public:
         }
         return cache.items;
     }
+    // The state of a service whose calls are static (render settings, debug-draw queues, layer names,
+    // the collision matrix): one copy per engine, so engines on two threads share none of it. Made on
+    // first use as a copy of `initial`. Services reach it through perEngine<T>() (PerEngine.h).
+    template <typename T>
+    T& state(const T& initial) {
+        auto& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<StateHolder<T>>(initial);
+        return static_cast<StateHolder<T>&>(*slot).value;
+    }
+
     // Called whenever a component's liveness may have changed.
     void componentsChanged() { ++componentsVersion_; }
 
@@ -145,6 +155,15 @@ private:
         std::vector<T*> items;
     };
 
+    struct StateBase {
+        virtual ~StateBase() = default;
+    };
+    template <typename T>
+    struct StateHolder : StateBase {
+        explicit StateHolder(const T& initial) : value(initial) {}
+        T value;
+    };
+
     struct Slot {
         SceneObject* object = nullptr;
         uint32_t generation = 1;
@@ -166,6 +185,8 @@ private:
     void processDestroys();
     void reportException(Component& component, const char* hook, const char* what);
 
+    // First, so it goes last: components and systems leaving with the engine may still use it.
+    std::unordered_map<std::type_index, std::unique_ptr<StateBase>> states_;
     EngineOptions options_;
     Engine* previous_ = nullptr;
     Time time_;

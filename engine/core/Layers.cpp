@@ -3,11 +3,14 @@
 #include <array>
 #include <stdexcept>
 
+#include "engine/core/PerEngine.h"
+
 namespace engine {
 namespace {
 
-std::array<std::string, Layers::kCount>& names() {
-    static std::array<std::string, Layers::kCount> table = [] {
+// Per engine: a world on a training thread names its layers without touching another's.
+struct LayerNames {
+    std::array<std::string, Layers::kCount> table = [] {
         std::array<std::string, Layers::kCount> t{};
         t[0] = "Default";
         t[1] = "TransparentFX";
@@ -16,8 +19,9 @@ std::array<std::string, Layers::kCount>& names() {
         t[5] = "UI";
         return t;
     }();
-    return table;
-}
+};
+
+std::array<std::string, Layers::kCount>& names() { return perEngine<LayerNames>().table; }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// The 32 named object layers. The engine names the first few; the game names its own at start-up.
+// The 32 named object layers, one table per engine (see PerEngine.h). The engine names the first
+// few; the game names its own at start-up.
 #pragma once
 
 #include <cstdint>

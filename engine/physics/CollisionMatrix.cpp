@@ -6,18 +6,20 @@
 #include <string>
 
 #include "engine/core/Layers.h"
+#include "engine/core/PerEngine.h"
 
 namespace engine {
 namespace {
 
-std::array<uint32_t, Layers::kCount>& rows() {
-    static std::array<uint32_t, Layers::kCount> table = [] {
+struct CollisionRows {
+    std::array<uint32_t, Layers::kCount> table = [] {
         std::array<uint32_t, Layers::kCount> t{};
         t.fill(Layers::kAll);
         return t;
     }();
-    return table;
-}
+};
+
+std::array<uint32_t, Layers::kCount>& rows() { return perEngine<CollisionRows>().table; }
 
 void check(int layer) {
     if (layer < 0 || layer >= Layers::kCount)

@@ -1,5 +1,5 @@
-// Which of the 32 layers collide with which. One matrix for the whole process, like the layer
-// names (engine/core/Layers.h); every pair collides until the game says otherwise at start-up.
+// Which of the 32 layers collide with which. One matrix per engine, like the layer names
+// (engine/core/Layers.h); every pair collides until the game says otherwise at start-up.
 // It filters contacts and trigger events; ray casts use their own layer masks instead.
 #pragma once
 

@@ -4,22 +4,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PerEngine.h"
 #include "engine/math/Constants.h"
 
 namespace engine {
 namespace {
-std::vector<DebugLine>& lineQueue() {
-    static std::vector<DebugLine> queue;
-    return queue;
-}
-std::vector<DebugText>& textQueue() {
-    static std::vector<DebugText> queue;
-    return queue;
-}
-bool& enabledFlag() {
-    static bool on = true;
-    return on;
-}
+// One set of queues per engine, so worlds on two threads never draw into each other's.
+struct DebugQueues {
+    std::vector<DebugLine> lines;
+    std::vector<DebugText> texts;
+    bool enabled = true;
+};
+std::vector<DebugLine>& lineQueue() { return perEngine<DebugQueues>().lines; }
+std::vector<DebugText>& textQueue() { return perEngine<DebugQueues>().texts; }
+bool& enabledFlag() { return perEngine<DebugQueues>().enabled; }
 }  // namespace
 
 void DebugDraw::setEnabled(bool on) { enabledFlag() = on; }

@@ -55,9 +55,8 @@ glm::vec4 Image::mean(int x, int y, int w, int h) const {
     return n == 0 ? glm::vec4(0.0f) : glm::vec4(sum / (255.0 * n));
 }
 
-void Image::writePng(const std::filesystem::path& file) const {
-    if (empty()) throw ImageError("cannot write an empty image to " + file.string());
-    // Through memory, so a failed write is reported rather than leaving half a file unnoticed.
+std::vector<uint8_t> Image::encodePng() const {
+    if (empty()) throw ImageError("cannot encode an empty image as PNG");
     std::vector<uint8_t> png;
     auto append = [](void* context, void* data, int size) {
         auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -65,7 +64,19 @@ void Image::writePng(const std::filesystem::path& file) const {
         out->insert(out->end(), bytes, bytes + size);
     };
     if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4))
+        throw ImageError("cannot encode PNG");
+    return png;
+}
+
+void Image::writePng(const std::filesystem::path& file) const {
+    if (empty()) throw ImageError("cannot write an empty image to " + file.string());
+    // Through memory, so a failed write is reported rather than leaving half a file unnoticed.
+    std::vector<uint8_t> png;
+    try {
+        png = encodePng();
+    } catch (const ImageError&) {
         throw ImageError("cannot encode PNG for " + file.string());
+    }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     out.close();

@@ -31,6 +31,8 @@ struct Image {
     // Mean colour (0..1 per channel) of a rectangle, clamped to the picture.
     glm::vec4 mean(int x, int y, int w, int h) const;
 
+    // The picture as PNG bytes (the same for the same pixels); throws ImageError when empty.
+    std::vector<uint8_t> encodePng() const;
     // Throws ImageError naming the file when it cannot be written or read.
     void writePng(const std::filesystem::path& file) const;
     static Image readPng(const std::filesystem::path& file);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PerEngine.h"
+
 namespace engine {
 
 float Fog::visibility(float depth) const {
@@ -18,10 +20,7 @@ float Fog::visibility(float depth) const {
     return 1.0f;
 }
 
-RenderSettings& RenderSettings::current() {
-    static RenderSettings settings;
-    return settings;
-}
+RenderSettings& RenderSettings::current() { return perEngine<RenderSettings>(); }
 
 void RenderSettings::reset() { current() = RenderSettings{}; }
 

@@ -1,5 +1,5 @@
-// Scene-wide look: fog, the sun (one directional light) and the ambient light. One set for the
-// running game, like the lighting settings of a scene; scene recipes set what they need.
+// Scene-wide look: fog, the sun (one directional light) and the ambient light. One set per running
+// engine (each training thread's world has its own); scene recipes set what they need.
 #pragma once
 
 #include <glm/glm.hpp>

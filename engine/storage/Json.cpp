@@ -1,7 +1,9 @@
 // The non-template parts of the record JSON: number formatting, parsing and dumping.
 #include "engine/storage/Json.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace engine::storage::detail {
 
@@ -35,6 +37,31 @@ bool parseObject(std::string_view text, std::string_view origin, Json& out) {
         Log::error("storage: {} is not valid JSON: {}", origin, error.what());
         return false;
     }
+}
+
+bool covers(const Json& written, const Json& stored) {
+    if (stored.is_number()) {
+        if (!written.is_number()) return false;
+        if (stored.is_number_integer() && written.is_number_integer()) return stored == written;
+        const double a = stored.get<double>(), b = written.get<double>();
+        // Float fields hold about seven digits; a hand-written longer decimal still counts as taken in.
+        return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)});
+    }
+    if (stored.type() != written.type()) return false;
+    if (stored.is_object()) {
+        for (const auto& [name, value] : stored.items()) {
+            const auto it = written.find(name);
+            if (it == written.end() || !covers(*it, value)) return false;
+        }
+        return true;
+    }
+    if (stored.is_array()) {
+        if (stored.size() != written.size()) return false;
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            if (!covers(written[i], stored[i])) return false;
+        return true;
+    }
+    return stored == written;
 }
 
 std::string dump(const Json& json, JsonStyle style) {

@@ -83,12 +83,14 @@ struct FieldWriter {
 struct FieldReader {
     const Json& object;
     const std::string& path;
+    bool failed = false;  // some member present could not be read
     template <class T>
     void operator()(std::string_view name, T& value) {
         const auto member = object.find(std::string(name));
         if (member == object.end()) return;
         const std::string fieldPath = path.empty() ? std::string(name) : path + "." + std::string(name);
         if (!readValue(*member, value, fieldPath)) {
+            failed = true;
             Log::warning("storage: field '{}' has the wrong type or value ({}), left unchanged", fieldPath,
                          member->type_name());
         }
@@ -188,7 +190,9 @@ bool readValue(const Json& json, T& out, const std::string& path) {
         using Element = typename T::value_type;
         static_assert(std::is_default_constructible_v<Element>, "stored list elements need a default");
         if (!json.is_array()) return false;
-        // Read into a copy so that one bad element leaves the whole field as it was.
+        // Read into a copy. A list keeps its good elements and drops (with a warning) the ones it
+        // cannot read; one with no readable element at all, and a fixed-size array with any bad
+        // element, is left as it was.
         T read{};
         if constexpr (IsStdArray<T>::value) {
             if (json.size() != read.size()) return false;
@@ -198,11 +202,29 @@ bool readValue(const Json& json, T& out, const std::string& path) {
             const std::string elementPath = path + "[" + std::to_string(i) + "]";
             if constexpr (IsVector<T>::value) {
                 Element element{};
-                if (!readValue(json[i], element, elementPath)) return false;
+                // A listed record (a stored result) is an entry whole or not at all.
+                bool readable = false;
+                if constexpr (Record<Element>) {
+                    if (json[i].is_object()) {
+                        FieldReader reader{json[i], elementPath};
+                        element.visitFields(reader);
+                        readable = !reader.failed;
+                    }
+                } else {
+                    readable = readValue(json[i], element, elementPath);
+                }
+                if (!readable) {
+                    Log::warning("storage: entry '{}' has the wrong type or value; dropped, the others are kept",
+                                 elementPath);
+                    continue;
+                }
                 read.push_back(std::move(element));
             } else {
                 if (!readValue(json[i], read[i], elementPath)) return false;
             }
+        }
+        if constexpr (IsVector<T>::value) {
+            if (read.empty() && !json.empty()) return false;
         }
         out = std::move(read);
         return true;
@@ -210,6 +232,10 @@ bool readValue(const Json& json, T& out, const std::string& path) {
         static_assert(kUnsupported<T>, "engine::storage cannot read a field of this type");
     }
 }
+
+// True when everything in `stored` is also in `written` with the same value (numbers to float
+// precision): saving `written` over `stored` then loses nothing. Members only `written` has are fine.
+bool covers(const Json& written, const Json& stored);
 
 // Parses text that should hold one JSON object; logs an error naming `origin` when it does not.
 bool parseObject(std::string_view text, std::string_view origin, Json& out);

@@ -19,7 +19,7 @@ bool saveText(const std::filesystem::path& path, const std::string& text) {
 LoadResult loadObject(const std::filesystem::path& path, Json& out) {
     std::optional<std::string> text;
     try {
-        text = readFile(path);
+        text = readFile(path, kMaxRecordBytes);
     } catch (const StorageError& error) {
         Log::error("storage: record not loaded, defaults used: {}", error.what());
         return LoadResult::Corrupt;

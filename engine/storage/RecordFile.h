@@ -14,6 +14,9 @@ enum class LoadResult {
               // the record keeps its defaults, an error is logged, and the file is left for the user
 };
 
+// No saved record comes near this; a bigger file is refused unread (it would only fill memory).
+inline constexpr std::size_t kMaxRecordBytes = 16u * 1024u * 1024u;
+
 namespace detail {
 bool saveText(const std::filesystem::path& path, const std::string& text);
 LoadResult loadObject(const std::filesystem::path& path, Json& out);

@@ -46,7 +46,20 @@ public:
         v("raceResultsTournament", raceResultsTournament);
     }
 
+    // Drops stored results no race can have produced (rank below 1, a negative time, no laps or
+    // races), with a warning; the valid ones stay.
+    void validateAfterRead();
+
 private:
+    // Under the data folder's lock: the file is read again, so results another game saved meanwhile
+    // are kept, then the new result is appended and the whole is saved.
+    template <class Append>
+    bool appendAndSave(Append append);
+
+    // Results of this run a failed save could not write yet; they go with the next save.
+    std::vector<SingleRaceResultsInformation> unsavedSingleRace_;
+    std::vector<TournamentResultsInformation> unsavedTournament_;
+
     std::vector<SingleRaceResultsInformation> raceResultsSingleRace;
     std::vector<TournamentResultsInformation> raceResultsTournament;
 };

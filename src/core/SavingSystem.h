@@ -3,15 +3,19 @@
 //
 // What the saving system guarantees beyond a plain write and read, so that no progress is lost:
 // - a write replaces the file atomically: a crash mid-write leaves the old file;
-// - a file that does not hold a readable record is moved aside ("<name>.json.unreadable", never
-//   over an earlier backup) before the first save over it, and a read never writes anything;
-// - a failed write is logged and reported as false, never thrown at the caller;
+// - a file the record cannot take in whole (unreadable for any reason, not a regular file, too large,
+//   not JSON, wrong types, entries dropped as impossible, members the record does not know) is
+//   moved aside ("<name>.json.unreadable", never over an earlier backup) before a save replaces
+//   it, or the save is refused; a read never writes anything;
+// - a failed write is logged, said on standard error, counted (AnySaveFailed) and reported as
+//   false, never thrown at the caller;
 // - values read back are checked: unknown enum values and wrong types keep the field's default,
 //   and a record may declare `void validateAfterRead()` to bring its other fields into range.
 #pragma once
 
 #include <concepts>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,8 +36,22 @@ public:
     // the file on disk is then as it was (or moved aside when it was unreadable).
     template <SaveableRecord T>
     static bool Save(const T& objectToBeSaved) {
-        return saveText(objectToBeSaved.GetFilename(), engine::storage::toJsonString(objectToBeSaved));
+        return saveText(objectToBeSaved.GetFilename(), engine::storage::toJsonString(objectToBeSaved),
+                        [](const engine::storage::Json& stored) { return TakesInWhole<T>(stored); });
     }
+
+    // Whether a record of type T read from `stored` would write all of it back: nothing dropped,
+    // nothing of the wrong type, no member it does not know.
+    template <SaveableRecord T>
+    static bool TakesInWhole(const engine::storage::Json& stored) {
+        T record;
+        if (!engine::storage::fromJson(record, stored)) return false;
+        if constexpr (requires { record.validateAfterRead(); }) record.validateAfterRead();
+        return engine::storage::detail::covers(engine::storage::toJson(record), stored);
+    }
+
+    // True once any save of this run has failed; a headless run ends with a failure status then.
+    static bool AnySaveFailed();
 
     // The record from its file, or a new one with its defaults when there is no readable file.
     // success is true only when a file was read.
@@ -54,5 +72,6 @@ public:
     static bool filePath(std::string_view fileBaseName, std::filesystem::path& out);
 
 private:
-    static bool saveText(std::string_view fileBaseName, const std::string& text);
+    using StoredCheck = std::function<bool(const engine::storage::Json&)>;
+    static bool saveText(std::string_view fileBaseName, const std::string& text, const StoredCheck& takesInWhole);
 };

@@ -1,12 +1,9 @@
 // The plug-in wrapper.
 #include "multiplayer/BluetoothAPI.h"
 
-#include <cstdlib>
 #include <stdexcept>
-#include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/link/TcpLinkPlugin.h"
 
 namespace {
 
@@ -18,20 +15,22 @@ std::shared_ptr<engine::link::LinkPlugin>& pluginSlot() {
     return plugin;
 }
 
+BluetoothAPI::PluginFactory& factorySlot() {
+    static BluetoothAPI::PluginFactory factory;
+    return factory;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::link::LinkPlugin> BluetoothAPI::PluginInstance() {
     auto& plugin = pluginSlot();
-    if (!plugin) {
-        engine::link::TcpLinkSettings settings;
-        const char* lan = std::getenv("TILTRALLY_LINK_LAN");
-        settings.openToLocalNetwork = lan && std::string_view(lan) == "1";
-        plugin = std::make_shared<engine::link::TcpLinkPlugin>(std::move(settings));
-    }
+    if (!plugin && factorySlot()) plugin = factorySlot()();
     return plugin;
 }
 
 void BluetoothAPI::SetPluginInstance(std::shared_ptr<engine::link::LinkPlugin> plugin) { pluginSlot() = std::move(plugin); }
+
+void BluetoothAPI::SetPluginFactory(PluginFactory factory) { factorySlot() = std::move(factory); }
 
 BluetoothAPI::BluetoothAPI() : BluetoothAPI(PluginInstance()) {}
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,14 @@ public:
     BluetoothAPI();
     explicit BluetoothAPI(std::shared_ptr<engine::link::LinkPlugin> plugin);
 
-    // The process-wide plug-in, made on first use: TCP with the data folder's identity and
-    // pairings, open to the local network when TILTRALLY_LINK_LAN=1.
+    // The process-wide plug-in: the one handed over, else the one the handed-over factory makes on
+    // first use (the program chooses the link, as it chooses the renderer); none without either.
     static std::shared_ptr<engine::link::LinkPlugin> PluginInstance();
     // Replaces it (tests, tools); wrappers made afterwards bind to the new one.
     static void SetPluginInstance(std::shared_ptr<engine::link::LinkPlugin> plugin);
+    // How to make it when first needed; the program sets this at start (the TCP link).
+    using PluginFactory = std::function<std::shared_ptr<engine::link::LinkPlugin>()>;
+    static void SetPluginFactory(PluginFactory factory);
 
     int SDKLevel = 0;
     std::string AndroidRelease;

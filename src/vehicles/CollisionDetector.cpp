@@ -8,7 +8,8 @@
 
 namespace {
 bool isWall(const engine::Collision& collision) {
-    static const int wallLayer = engine::Layers::nameToLayer("WallPhysical");
+    // Looked up each time: the layer table belongs to the running engine.
+    const int wallLayer = engine::Layers::nameToLayer("WallPhysical");
     return wallLayer >= 0 && collision.object().layer() == wallLayer;
 }
 }  // namespace

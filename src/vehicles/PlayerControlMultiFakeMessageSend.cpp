@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
+#include "vehicles/PlayerControlSingle.h"
 
 namespace {
 RaceControllerHooks* controllerOf(RaceParticipant* participant) {
@@ -24,11 +25,8 @@ void PlayerControlMultiFakeMessageSend::RunUpdate() {
     SendDrivingInfo();
 }
 
-void PlayerControlMultiFakeMessageSend::FetchInput() {
-    VehicleInput::ReadInput(input, raceParticipant);
-    if (input.hasToStartBoosting)
-        if (RaceControllerHooks* controller = controllerOf(raceParticipant)) controller->ActivateItem(*raceParticipant);
-}
+// The aggressive-boost notice comes after the visuals, in RunUpdate.
+void PlayerControlMultiFakeMessageSend::FetchInput() { PlayerControlSingle::FetchPlayerInput(*this, false); }
 
 void PlayerControlMultiFakeMessageSend::SendDrivingInfo() {
     MessageStructs::DrivingInfo02 record;

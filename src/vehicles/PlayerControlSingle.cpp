@@ -5,13 +5,15 @@
 #include "core/RaceControllerHooks.h"
 #include "core/RaceParticipant.h"
 
-void PlayerControlSingle::FetchInput() {
-    VehicleInput::ReadInput(input, raceParticipant);
+void PlayerControlSingle::FetchInput() { FetchPlayerInput(*this, true); }
+
+void PlayerControlSingle::FetchPlayerInput(Vehicle& car, bool reportAgressiveBoosting) {
+    VehicleInput::ReadInput(car.input, car.raceParticipant);
     // Item requests go to the race controller; a race built without one (tests) ignores them.
     RaceControllerHooks* controller = nullptr;
-    if (raceParticipant != nullptr && raceParticipant->currentRace != nullptr)
-        controller = raceParticipant->currentRace->raceController;
+    if (car.raceParticipant != nullptr && car.raceParticipant->currentRace != nullptr)
+        controller = car.raceParticipant->currentRace->raceController;
     if (controller == nullptr) return;
-    if (input.hasToStartBoosting) controller->ActivateItem(*raceParticipant);
-    if (input.agressivelyTryingToBoost) controller->AgressiveBoostingAsPlayer();
+    if (car.input.hasToStartBoosting) controller->ActivateItem(*car.raceParticipant);
+    if (reportAgressiveBoosting && car.input.agressivelyTryingToBoost) controller->AgressiveBoostingAsPlayer();
 }

@@ -9,4 +9,8 @@ public:
     void Initialise() override {}
     void FetchInput() override;
     ControlClass GetControlClass() const override { return ControlClass::PlayerControlSingle; }
+
+    // The local player's input into a car's record, and its item requests to the race controller
+    // (the aggressive-boost notice too when asked); shared by the player controls.
+    static void FetchPlayerInput(Vehicle& car, bool reportAgressiveBoosting);
 };

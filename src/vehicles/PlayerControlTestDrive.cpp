@@ -1,8 +1,6 @@
 #include "vehicles/PlayerControlTestDrive.h"
 
-#include "core/Race.h"
-#include "core/RaceControllerHooks.h"
-#include "core/RaceParticipant.h"
+#include "vehicles/PlayerControlSingle.h"
 #include "vehicles/VehicleAssets.h"
 
 void PlayerControlTestDrive::Initialise() {
@@ -14,12 +12,4 @@ void PlayerControlTestDrive::Initialise() {
     specsModified = test;
 }
 
-void PlayerControlTestDrive::FetchInput() {
-    VehicleInput::ReadInput(input, raceParticipant);
-    RaceControllerHooks* controller = nullptr;
-    if (raceParticipant != nullptr && raceParticipant->currentRace != nullptr)
-        controller = raceParticipant->currentRace->raceController;
-    if (controller == nullptr) return;
-    if (input.hasToStartBoosting) controller->ActivateItem(*raceParticipant);
-    if (input.agressivelyTryingToBoost) controller->AgressiveBoostingAsPlayer();
-}
+void PlayerControlTestDrive::FetchInput() { PlayerControlSingle::FetchPlayerInput(*this, true); }

@@ -10,6 +10,7 @@
 #include "cargen/Palette.h"
 #include "cargen/RocketModel.h"
 #include "cargen/TextFormat.h"
+#include "cargen/WindowIcon.h"
 #include "vehicles/VehicleDatabase.h"
 #include "vehicles/VehicleMaterialDatabase.h"
 
@@ -193,26 +194,44 @@ GeneratedFiles generateCar(const CarDesign& d) {
     return files;
 }
 
-GeneratedFiles generateCars() {
+GeneratedFiles generateCars(const std::function<void(const std::string& item, size_t files)>& onItem) {
     GeneratedFiles all;
+    const auto report = [&](const std::string& item, size_t files) {
+        if (onItem) onItem(item, files);
+    };
     const auto& designs = carDesigns();
     for (const auto& row : VehicleDatabase::GetAllVehicleInformations()) {
         const CarDesign* design = nullptr;
         for (const auto& d : designs)
             if (d.model == row.vehicleEnumRespresentation) design = &d;
         if (!design) throw std::invalid_argument("cargen: no design for the car " + row.vehicleInternalName);
-        all.merge(generateCar(*design));
+        GeneratedFiles car = generateCar(*design);
+        const size_t files = car.size();
+        all.merge(car);
+        report(row.vehicleInternalName, files);
     }
-    for (const auto& [folder, levelTuning] : difficultyDesigns())
+    size_t levels = 0;
+    for (const auto& [folder, levelTuning] : difficultyDesigns()) {
         all["Vehicles/Models/" + folder + "/Specification.json"] = assetText(levelTuning);
+        ++levels;
+    }
+    report("difficulty levels", levels);
     // The smoke materials the cars' emitters switch between (unlit: smoke carries no shading).
+    const size_t before = all.size();
     addMaterial(all, "Items/Materials/SmokeDrift", {0.95f, 0.95f, 0.95f}, false);
     addMaterial(all, "Items/Materials/SmokeOffroadAsphalt", {0.55f, 0.55f, 0.56f}, false);
     addMaterial(all, "Items/Materials/SmokeOffroadGrass", {0.48f, 0.62f, 0.3f}, false);
     addMaterial(all, "Items/Materials/SmokeOffroadSand", {0.86f, 0.74f, 0.52f}, false);
+    report("smoke materials", all.size() - before);
+    all[kWindowIconPath] = windowIconPng();
+    report("window icon", 1);
+    const size_t beforeRocket = all.size();
     all.merge(generateRocket());
+    report("homing rocket", all.size() - beforeRocket);
     return all;
 }
+
+size_t generatedItemCount() { return VehicleDatabase::GetAllVehicleInformations().size() + 3; }
 
 size_t writeFiles(const GeneratedFiles& files, const std::filesystem::path& assetsRoot) {
     for (const auto& [path, bytes] : files) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -14,7 +15,11 @@ namespace cargen {
 
 using GeneratedFiles = std::map<std::string, std::string>;
 
-GeneratedFiles generateCars();
+// Every car, the difficulty folders, the smoke materials and the window icon; onItem hears each as it is made
+// (its name and its number of files).
+GeneratedFiles generateCars(const std::function<void(const std::string& item, size_t files)>& onItem = {});
+// How many items generateCars reports.
+size_t generatedItemCount();
 // The files of one model folder (also used by the tests to look at one car).
 GeneratedFiles generateCar(const CarDesign& design);
 // Writes every file under the assets root, creating folders; returns the number written.

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ToolProgress.h"
 #include "cargen/CarGenerator.h"
 
 int main(int argc, char** argv) {
@@ -14,8 +15,12 @@ int main(int argc, char** argv) {
     app.add_flag("--stats", stats, "print the triangle count of each mesh");
     CLI11_PARSE(app, argc, argv);
     try {
-        const auto files = cargen::generateCars();
-        std::cout << cargen::writeFiles(files, out) << " files written\n";
+        tools::ToolProgress progress("cargen", cargen::generatedItemCount());
+        const auto files = cargen::generateCars([&](const std::string& item, size_t count) {
+            progress.item(item, std::to_string(count) + (count == 1 ? " file" : " files"));
+        });
+        const size_t written = cargen::writeFiles(files, out);
+        progress.summary("items", std::to_string(written) + " files written");
         if (stats)
             for (const auto& [path, bytes] : files)
                 if (path.ends_with(".obj")) {

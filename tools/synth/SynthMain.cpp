@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ClipCatalog.h"
+#include "ToolProgress.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     int differing = 0;
+    size_t wanted = 0;
+    for (const auto& recipe : synth::clipCatalog())
+        wanted += only.empty() || std::find(only.begin(), only.end(), recipe.path) != only.end() ? 1 : 0;
+    tools::ToolProgress progress("synth", list ? 0 : wanted);
+    size_t bytesWritten = 0;
     for (const auto& recipe : synth::clipCatalog()) {
         if (list) {
             std::printf("%s%s\n", recipe.path.c_str(), recipe.loops ? " (loop)" : "");
@@ -46,13 +52,18 @@ int main(int argc, char** argv) {
         const std::filesystem::path file = std::filesystem::path(assets) / (recipe.path + ".wav");
         if (check) {
             const bool same = std::filesystem::exists(file) && readAll(file) == bytes;
-            std::printf("%s %s\n", same ? "same     " : "DIFFERENT", file.string().c_str());
+            progress.item(file.string(), same ? "same" : "DIFFERENT");
             differing += same ? 0 : 1;
             continue;
         }
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
-        std::printf("wrote %s (%zu bytes)\n", file.string().c_str(), bytes.size());
+        bytesWritten += bytes.size();
+        progress.item(file.string(), "(" + std::to_string(bytes.size()) + " bytes)");
+    }
+    if (!list) {
+        if (check) progress.summary("clips checked", std::to_string(differing) + " different");
+        else progress.summary("clips", std::to_string(bytesWritten) + " bytes written");
     }
     return differing == 0 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ToolProgress.h"
 #include "trackgen/NumberFormat.h"
 #include "trackgen/RoadModel.h"
 #include "trackgen/TrackGenerator.h"
@@ -33,12 +34,15 @@ int main(int argc, char** argv) {
             for (const auto& n : names) files.push_back(std::filesystem::path(designs) / (n + ".json"));
         }
         std::sort(files.begin(), files.end());
+        tools::ToolProgress progress("trackgen", files.size());
+        size_t written = 0;
         for (const auto& file : files) {
             const auto design = trackgen::TrackDesign::load(file);
             const auto generated = trackgen::generateTrack(design);
             const size_t count = trackgen::writeFiles(generated, out);
-            std::cout << design.scene << ": " << count << " files, lap "
-                      << trackgen::fixed(trackgen::RoadModel(design).length(), 1) << " m\n";
+            written += count;
+            progress.item(design.scene, "(" + file.stem().string() + "): " + std::to_string(count) + " files, lap " +
+                                            trackgen::fixed(trackgen::RoadModel(design).length(), 1) + " m");
             if (stats) {
                 // Lap fraction of every design knot, for placing ranges in the design.
                 const trackgen::RoadModel road(design);
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
                     if (path.ends_with(".obj"))
                         std::cout << "  " << path << ": " << bytes.substr(bytes.find(',') + 2, bytes.find('\n') - bytes.find(',') - 2) << "\n";
         }
+        progress.summary("tracks", std::to_string(written) + " files");
     } catch (const std::exception& e) {
         std::cerr << "trackgen: " << e.what() << "\n";
         return 1;

@@ -46,6 +46,17 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     if (!window_) {
         throw WindowError(std::string("cannot create a window: ") + SDL_GetError());
     }
+    if (settings.icon && !settings.icon->empty()) {
+        auto& picture = *settings.icon;
+        // Bytes R, G, B, A in memory, whatever the machine's byte order.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
+                                                                  picture.height, 32, picture.width * 4,
+                                                                  SDL_PIXELFORMAT_RGBA32);
+        if (surface) {
+            SDL_SetWindowIcon(window_, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         std::string error = SDL_GetError();

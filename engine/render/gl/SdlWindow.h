@@ -2,10 +2,13 @@
 // loaded through libepoxy). Creating it fails with WindowError when there is no display.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include <glm/glm.hpp>
+
+#include "engine/render/Image.h"
 
 struct SDL_Window;
 
@@ -23,6 +26,7 @@ struct WindowSettings {
     bool fullscreen = false;  // desktop-sized borderless fullscreen
     bool resizable = true;
     bool vSync = true;
+    std::optional<Image> icon;  // shown by the desktop for the window; none keeps the system's
 };
 
 class SdlWindow {

@@ -64,8 +64,13 @@ TEST_F(RaceControllerTest, AModeTheGameFlowCannotRaceBuildsNoRace) {
     frames(10);  // the cadence and every operation live with no race
     s.controller->ActivateBoostItemAsPlayer();
     s.controller->RespawnPlayerToLastKnownRaceProgress();
+    EXPECT_EQ(s.controller->currentRace(), nullptr);
+    // Pause and resume still stop and restart the game's clock without a race.
+    engine().setTimeScale(0.5f);
     s.controller->PauseGame(true, s.ui);
+    EXPECT_EQ(engine().time().timeScale, 0.0f);
     s.controller->UnPauseGame(true);
+    EXPECT_FLOAT_EQ(engine().time().timeScale, 0.5f);
 }
 
 TEST_F(RaceControllerTest, ProgressRefreshesEveryFourthFrameAndRankingEveryEighthAfterIt) {

@@ -176,10 +176,10 @@ TEST_F(SavingSystemTest, ValuesOutOfRangeFallBackFieldByField) {
              EXPECT_EQ(s.steeringModeSetting, Settings::SteeringModeSetting::TOUCHTILT);
              EXPECT_EQ(s.steeringResponsivenessSetting, Settings::SteeringResponsivenessSetting::LOW);
          }},
-        {R"({"ownedVehicles":[1,9],"ownedDifficulties":[0,2,6]})", "unknown list entries keep the default list",
+        {R"({"ownedVehicles":[1,9],"ownedDifficulties":[0,2,6]})", "unknown list entries are dropped, the rest kept",
          [](const Settings& s) {
              EXPECT_EQ(s.ownedVehicles, std::vector<AvailableVehicles>{AvailableVehicles::CompactRallyCar});
-             EXPECT_EQ(s.ownedDifficulties, std::vector<AvailableKis>{AvailableKis::EASY});
+             EXPECT_EQ(s.ownedDifficulties, (std::vector<AvailableKis>{AvailableKis::EASY, AvailableKis::HARD}));
          }},
     };
     for (const auto& c : cases) {

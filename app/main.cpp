@@ -10,11 +10,11 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "HeadlessRaceEnd.h"
 #include "DevSession.h"
 #include "QuickRace.h"
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
-#include "core/RaceScenePlaceholders.h"
 #include "frontend/FrontendBoot.h"
 #include "frontend/InputScript.h"
 #include "frontend/menu/MenuPipeline.h"
@@ -39,6 +39,7 @@
 #include "engine/render/gl/SdlWindow.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/UiSystem.h"
+#include "opponents/KiController.h"
 
 namespace {
 
@@ -181,6 +182,8 @@ int main(int argc, char** argv) {
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         chooseLink();
         game::registerGameContent();
+        // The desktop game records its opponents' laps in "statistics" of the data folder.
+        KiController::SetStatisticsEnabled(true);
         engine.scenes().load(game::kBootScene);
         std::unique_ptr<InputScript> script;
         if (options.inputScript) {
@@ -219,13 +222,17 @@ int main(int argc, char** argv) {
             devPanels->setContent([&inspector] { inspector->draw(); });
             devPanels->setVisible(options.developer.editor);
         }
+        // Every quick race prints its results; a headless one without --frames also ends by itself.
+        std::optional<HeadlessRaceEnd> raceEnd;
+        if (options.quickRace) raceEnd.emplace(engine, options.quickRace->gameMode);
         std::unique_ptr<DevSession> devSession;
         if (DevSession::wanted(options)) devSession = std::make_unique<DevSession>(engine, options);
+        const bool endsByItself = raceEnd && options.headless && options.frames < 0 && !devSession && !script;
         if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
+        int raceExitCode = 0;
         MenuPipeline::SetDeveloperMode(options.dev);
         // Without a race or a developer scene to start, the game opens in the menu.
         if (!options.quickRace && !options.developer.scene && !options.developer.debugRace) openMainMenu(engine);
-        constexpr int kDemoFrameLimit = 50 * 60 * 5;  // five minutes of game time at most
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -243,11 +250,11 @@ int main(int argc, char** argv) {
             }
             ++frame;
             if (devSession && devSession->afterFrame(frame)) engine.requestQuit();
-            if (demo) {
-                // Over once the player's line of the results is out (or the time is up).
-                const auto* results = engine.findComponent<ResultsTablePrinter>();
-                if ((results && results->printedRows() > 0) || frame >= kDemoFrameLimit) engine.requestQuit();
-            }
+            if (endsByItself)
+                if (const std::optional<int> over = raceEnd->AfterFrame()) {
+                    raceExitCode = *over;
+                    engine.requestQuit();
+                }
         }
         if (options.screenshot) {
             auto picture = platform.renderer->takeCapture();
@@ -264,6 +271,7 @@ int main(int argc, char** argv) {
             engine.removeSystem(*script);
             if (script->exitCode() && *script->exitCode() != 0) runExitCode = *script->exitCode();
         }
+        if (raceExitCode != 0) runExitCode = raceExitCode;
         if (options.headless && runExitCode == 0 && SavingSystem::AnySaveFailed()) {
             std::fprintf(stderr, "tiltrally: a record could not be saved (see above)\n");
             runExitCode = 1;

@@ -38,15 +38,8 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 }  // namespace
 
 void ScrollView::onCreate() {
-    auto rectAt = [&](const std::string& path) -> RectTransform* {
-        if (path.empty()) return nullptr;
-        SceneObject* o = resolveTemplatePath(object(), path);
-        RectTransform* r = o ? o->getComponent<RectTransform>() : nullptr;
-        if (!r) throw ResourceError(object().name() + ": no rectangle at \"" + path + "\"");
-        return r;
-    };
-    if (RectTransform* c = rectAt(contentPath)) setContent(c);
-    if (RectTransform* v = rectAt(viewportPath)) setViewport(v);
+    if (RectTransform* c = rectAtTemplatePath(object(), contentPath)) setContent(c);
+    if (RectTransform* v = rectAtTemplatePath(object(), viewportPath)) setViewport(v);
 }
 
 void ScrollView::setContent(RectTransform* content) { content_ = ComponentRef<RectTransform>(content); }

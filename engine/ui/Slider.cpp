@@ -78,15 +78,8 @@ void Slider::updateVisuals() {
 
 void Slider::onCreate() {
     Selectable::onCreate();
-    auto rectAt = [&](const std::string& path) -> RectTransform* {
-        if (path.empty()) return nullptr;
-        SceneObject* o = resolveTemplatePath(object(), path);
-        RectTransform* r = o ? o->getComponent<RectTransform>() : nullptr;
-        if (!r) throw ResourceError(object().name() + ": no rectangle at \"" + path + "\"");
-        return r;
-    };
-    if (RectTransform* f = rectAt(fillPath)) setFillRect(f);
-    if (RectTransform* h = rectAt(handlePath)) setHandleRect(h);
+    if (RectTransform* f = rectAtTemplatePath(object(), fillPath)) setFillRect(f);
+    if (RectTransform* h = rectAtTemplatePath(object(), handlePath)) setHandleRect(h);
 }
 
 void Slider::onStart() {

@@ -5,6 +5,7 @@
 #include "core/PauseMenuPlaceholder.h"
 #include "core/RaceScenePlaceholders.h"
 #include "core/TrackElementComponents.h"
+#include "opponents/OpponentComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
 #include "engine/ml/AgentComponents.h"
@@ -34,6 +35,7 @@ void registerGameContent() {
     engine::SceneRegistry::add(kBootScene, [](engine::Scene&) {});
     registerGameLayers();
     registerTrackElementComponents();
+    registerOpponentComponents();
     engine::registerAudioComponents();
     engine::registerAgentComponents();
     engine::registerRenderComponents();

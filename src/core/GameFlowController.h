@@ -75,6 +75,10 @@ public:
     void ReturnToMenuAfterConnectionLost();
     void FinishRaceDebug(RaceParticipant& mainPlayer);
 
+    // A second table hearing every call the shown results table gets, whichever results scene
+    // shows it (the app's text printer); null removes it. Per thread, like the running engine.
+    static void SetResultsEcho(ResultsTableView* echo);
+
     // Tournament standings.
     void EnterTournamentResults();
     void CalculateAndShowPersonalBestTournamentSingleplayer(ResultsTableView& resultsTable);
@@ -96,6 +100,7 @@ private:
     static void PayCoins(float coins);
     bool IsMultiplayer() const;
     bool IsClient() const;
+    // The shown results table, with the echo (if any) hearing the same calls.
     static ResultsTableView* FindResultsTable(engine::Engine& engine);
 
     GameFlowState gameFlowState = GameFlowState::MENU_FIRST_GAME_START;

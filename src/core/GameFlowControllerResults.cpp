@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameFlowController.h"
+#include "core/ResultsTableTee.h"
 #include "core/MapDatabase.h"
 #include "core/Race.h"
 #include "core/RaceControllerHooks.h"
@@ -36,9 +37,20 @@ bool inFinish(const RaceParticipant& p) { return p.raceState == RaceParticipant:
 
 }  // namespace
 
+namespace {
+thread_local ResultsTableView* resultsEcho = nullptr;
+thread_local ResultsTableTee resultsTee;
+}  // namespace
+
+void GameFlowController::SetResultsEcho(ResultsTableView* echo) { resultsEcho = echo; }
+
 ResultsTableView* GameFlowController::FindResultsTable(engine::Engine& engine) {
     engine::SceneObject* canvas = engine.find(kResultsCanvasName);
-    return canvas ? canvas->getComponent<ResultsTableView>() : nullptr;
+    ResultsTableView* shown = canvas ? canvas->getComponent<ResultsTableView>() : nullptr;
+    if (!shown || !resultsEcho) return shown;
+    resultsTee.shown = shown;
+    resultsTee.echo = resultsEcho;
+    return &resultsTee;
 }
 
 std::vector<const RaceParticipant*> GameFlowController::sortRaceParticipantByTimeAndRank(const Race& race) {

@@ -26,6 +26,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "opponents/EnemyControlKi.h"
+#include "opponents/OpponentSetup.h"
 #include "vehicles/VehicleBaseControl.h"
 #include "vehicles/VehicleSpawner.h"
 
@@ -281,9 +283,16 @@ void MapController::GenerateCar(const Race& race, RaceParticipant& participant, 
         if (participant.purpose == RaceParticipant::Purpose::ENEMY_SINGLE_KI) {
             GameFlowHooks* flow = GameFlow();
             const AvailableKis ki = flow ? flow->GetRaceBuildInformation().KiType() : AvailableKis::NOT_SELECTED;
-            // The opponent's routes, supervisor and trained model are set up by its own control.
+            const std::optional<OpponentSetup::Plan> plan =
+                OpponentSetup::Prepare(race.mapName, race.direction, participant.ID);
+            if (!plan) return;
             car = VehicleSpawner::SpawnVehicle(participant.selectedVehicle, position, rotation, participant.purpose,
                                                participant.selectedVehicleMaterial, true, ki, race.mapName);
+            auto* enemy = dynamic_cast<EnemyControlKi*>(car);
+            if (enemy && !OpponentSetup::Configure(*enemy, *plan, race.mapName, race.direction, engine().random())) {
+                enemy->container->destroy();
+                return;
+            }
         } else {
             car = VehicleSpawner::SpawnVehicle(participant.selectedVehicle, position, rotation, participant.purpose,
                                                participant.selectedVehicleMaterial, true, AvailableKis::NOT_SELECTED,

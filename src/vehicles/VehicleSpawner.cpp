@@ -9,6 +9,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "opponents/EnemyControlKi.h"
+#include "opponents/KiController.h"
+#include "opponents/KiItemController.h"
+#include "opponents/MainKiInference.h"
 #include "frontend/audio/BoostAudio.h"
 #include "frontend/audio/DriftingAudioGenerator.h"
 #include "frontend/audio/EngineAudio.h"
@@ -19,6 +23,8 @@
 #include "vehicles/VehiclePurposes.h"
 
 namespace {
+
+constexpr const char* kKiSystemTemplate = "ML-KI/ML-Wrapper/KISystem/KISystem";
 
 // A model part made at its parent's pose, so the part's own template pose is relative to the parent.
 engine::SceneObject& instantiateUnder(const std::string& path, engine::SceneObject& parent) {
@@ -58,10 +64,8 @@ VehicleBaseControl* VehicleSpawner::SpawnVehicle(VehicleDatabase::AvailableVehic
                                                  const glm::vec3& position, const glm::quat& rotation,
                                                  RaceParticipant::Purpose purpose,
                                                  VehicleMaterialDatabase::AvailabeMaterials materialSelection,
-                                                 bool addSound, KIDatabase::AvailableKis /*ki*/,
-                                                 MapDatabase::AvailableMaps /*map*/) {
-    // The opponent's difficulty and track come with the opponent control; no control of this
-    // build reads them yet.
+                                                 bool addSound, KIDatabase::AvailableKis ki,
+                                                 MapDatabase::AvailableMaps map) {
     const std::string& internalName = VehicleDatabase::GetInternalModelName(vehicleSelection);
     if (internalName.empty()) {
         engine::Log::error("Vehicle {} has no model name", enumName(vehicleSelection));
@@ -74,8 +78,8 @@ VehicleBaseControl* VehicleSpawner::SpawnVehicle(VehicleDatabase::AvailableVehic
     }
     engine::SceneObject& container = engine::Engine::current().createObject("VehicleContainer: " + internalName);
     try {
-        VehicleBaseControl* control =
-            Assemble(container, vehicleSelection, internalName, position, rotation, purpose, materialSelection);
+        VehicleBaseControl* control = Assemble(container, vehicleSelection, internalName, position, rotation, purpose,
+                                               materialSelection, ki, map);
         if (addSound) AddCarSounds(control->object(), *control, purpose);
         return control;
     } catch (...) {
@@ -89,7 +93,8 @@ VehicleBaseControl* VehicleSpawner::Assemble(engine::SceneObject& container,
                                              VehicleDatabase::AvailableVehicles vehicleSelection,
                                              const std::string& n, const glm::vec3& position, const glm::quat& rotation,
                                              RaceParticipant::Purpose purpose,
-                                             VehicleMaterialDatabase::AvailabeMaterials materialSelection) {
+                                             VehicleMaterialDatabase::AvailabeMaterials materialSelection,
+                                             KIDatabase::AvailableKis ki, MapDatabase::AvailableMaps map) {
     engine::SceneObject& cage = engine::Resources::instantiate(VehicleCage::kTemplatePath, position, rotation, &container);
     engine::SceneObject& visible = requiredChild(cage, "VisibleVehicle");
 
@@ -106,6 +111,11 @@ VehicleBaseControl* VehicleSpawner::Assemble(engine::SceneObject& container,
     const VehiclePurpose row = *VehiclePurposes::For(purpose);
     AssignLayers(cage, &chassis, &total, row.layer == "Player");
     VehicleBaseControl& control = VehiclePurposes::AddControl(cage, purpose);
+    if (auto* enemy = dynamic_cast<EnemyControlKi*>(&control)) {
+        enemy->kiType = ki;
+        enemy->map = map;
+        if (purpose == RaceParticipant::Purpose::ENEMY_SINGLE_KI) CreateEnemyKI(position, rotation, *enemy, container);
+    }
 
     control.container = &container;
     control.visibleVehicle = &visible;
@@ -124,6 +134,17 @@ VehicleBaseControl* VehicleSpawner::Assemble(engine::SceneObject& container,
     PrepareWheels(visible, control, n, wheelMaterial);
     Prepare_ParticleEffects(visible, control);
     return &control;
+}
+
+void VehicleSpawner::CreateEnemyKI(const glm::vec3& position, const glm::quat& rotation, EnemyControlKi& control,
+                                   engine::SceneObject& vehicleContainer) {
+    engine::SceneObject& system = engine::Resources::instantiate(kKiSystemTemplate, position, rotation, &vehicleContainer);
+    control.kiSystem = &system;
+    engine::SceneObject& wrapper = requiredChild(system, "AV8_ML-Wrapper");
+    auto& agent = wrapper.addComponent<MainKiInference>();
+    agent.enemyControlKi = &control;
+    if (auto* items = system.getComponent<KiItemController>()) items->enemyControlKi = &control;
+    if (auto* supervisor = system.getComponent<KiController>()) supervisor->SetMainKi(&agent);
 }
 
 void VehicleSpawner::AddCarSounds(engine::SceneObject& vehicleGO, VehicleBaseControl& vehicle,

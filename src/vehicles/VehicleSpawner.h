@@ -18,6 +18,7 @@
 
 class Vehicle;
 class VehicleBaseControl;
+class EnemyControlKi;
 namespace engine {
 struct Material;
 class SceneObject;
@@ -49,6 +50,10 @@ public:
     // Stores the emitters found by name and stops them with their children, particles cleared.
     static void Prepare_ParticleEffects(engine::SceneObject& visibleVehicle, Vehicle& vehicle);
 
+    // The race opponent's KI system object under the container, its agent on "AV8_ML-Wrapper".
+    static void CreateEnemyKI(const glm::vec3& position, const glm::quat& rotation, EnemyControlKi& control,
+                              engine::SceneObject& vehicleContainer);
+
     // "Vehicles/Models/<internalName>/<part>".
     static std::string ModelPath(const std::string& internalName, const std::string& part);
 
@@ -56,5 +61,6 @@ private:
     static VehicleBaseControl* Assemble(engine::SceneObject& container, VehicleDatabase::AvailableVehicles vehicleSelection,
                                         const std::string& internalName, const glm::vec3& position,
                                         const glm::quat& rotation, RaceParticipant::Purpose purpose,
-                                        VehicleMaterialDatabase::AvailabeMaterials materialSelection);
+                                        VehicleMaterialDatabase::AvailabeMaterials materialSelection,
+                                        KIDatabase::AvailableKis ki, MapDatabase::AvailableMaps map);
 };

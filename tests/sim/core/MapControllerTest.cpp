@@ -125,7 +125,7 @@ TEST_F(MapControllerTest, SingleplayerCarsStandInTheirStartPositionsMultiplayerC
     EXPECT_EQ(controller_->countdowns, 0);
 }
 
-TEST_F(MapControllerTest, CarsWhoseControlOrModelIsMissingAreLeftOutAndTheRestIsBuilt) {
+TEST_F(MapControllerTest, CarsWhoseModelOrSlotIsMissingAreLeftOutAndTheRestIsBuilt) {
     racescene_test::ErrorLog errors;
     loadTrack("Alpha_Map_005");
     std::vector<GameParticipant> people{player(0, 0),
@@ -144,13 +144,11 @@ TEST_F(MapControllerTest, CarsWhoseControlOrModelIsMissingAreLeftOutAndTheRestIs
     Race& race = singleplayerRace(AvailableMaps::Hills, RaceDirection::NORMAL, people);
     engine().runFrames(3);
     EXPECT_NE(carOf(race, 0), nullptr);
-    EXPECT_EQ(carOf(race, 1), nullptr);
+    EXPECT_NE(carOf(race, 1), nullptr);  // the opponent, with its routes and policy
     EXPECT_EQ(carOf(race, 2), nullptr);
     EXPECT_EQ(carOf(race, 3), nullptr);
-    EXPECT_TRUE(errors.contains("EnemyControlKi")) << errors.lines.size();
     EXPECT_TRUE(errors.contains("'Chassis'"));
     EXPECT_TRUE(errors.contains("no grid slot 40 for participant 3"));
-    EXPECT_EQ(engine().findIncludingInactive("VehicleContainer: small_bus"), nullptr);
     EXPECT_EQ(engine().findIncludingInactive("VehicleContainer: forklift"), nullptr);
     EXPECT_EQ(controller_->countdowns, 1);
 }

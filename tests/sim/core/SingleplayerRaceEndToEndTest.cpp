@@ -17,12 +17,7 @@
 
 namespace {
 
-class FakeMenu : public MenuPipelineHooks {
-public:
-    void DisableGenericSelectionView() override {}
-    MenuSettings& GetMenuSettings() override { return settings; }
-    MenuSettings settings{"Player"};
-};
+using gameflow_test::FakeMenu;
 
 class SingleplayerRaceEndToEnd : public gameflow_test::GameFlowFixture {
 protected:

@@ -9,6 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "support/AssemblyFixture.h"
+#include "engine/ml/BehaviourParameters.h"
+#include "opponents/EnemyControlKi.h"
+#include "opponents/MainKiInference.h"
 #include "vehicles/PlayerControlSingle.h"
 #include "vehicles/VehicleAssemblyError.h"
 #include "vehicles/VehiclePurposes.h"
@@ -173,16 +176,22 @@ TEST_F(VehicleSpawnerTest, LayersGoToTheRootTheBodyTheChassisAndTheCombinedModel
 }
 
 TEST_F(VehicleSpawnerTest, PurposesWithoutAControlYetFailClearlyAndLeaveNothing) {
-    for (Purpose purpose : {Purpose::ENEMY_SINGLE_KI_TRAINING_V8, Purpose::LOST_KI,
-                            Purpose::ENEMY_SINGLE_KI, Purpose::PLAYER_MULTI, Purpose::ENEMY_MULTI_HUMAN, Purpose::ENEMY_MULTI_KI}) {
-        SCOPED_TRACE(enumName(purpose));
+    const struct {
+        Purpose purpose;
+        const char* named;  // what the car would need
+    } cases[] = {
+        {Purpose::ENEMY_SINGLE_KI_TRAINING_V8, "MainKiTraining"},
+        {Purpose::LOST_KI, "LostKI"},
+        {Purpose::PLAYER_MULTI, "PlayerControlMulti"},
+        {Purpose::ENEMY_MULTI_HUMAN, "EnemyControlMulti"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(enumName(k.purpose));
         try {
-            spawn(V::CompactRallyCar, purpose);
+            spawn(V::CompactRallyCar, k.purpose);
             ADD_FAILURE() << "assembled a car without its control";
         } catch (const VehicleAssemblyError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string(VehiclePurposes::For(purpose)->controlClass)),
-                      std::string::npos)
-                << e.what();
+            EXPECT_NE(std::string(e.what()).find(k.named), std::string::npos) << e.what();
         }
         EXPECT_FALSE(anyContainer());
     }
@@ -190,6 +199,35 @@ TEST_F(VehicleSpawnerTest, PurposesWithoutAControlYetFailClearlyAndLeaveNothing)
     engine().runFrames(2);  // nothing half-built starts or stays
     EXPECT_LE(engine().objectCount(), before);
     EXPECT_FALSE(anyContainer());
+}
+
+TEST_F(VehicleSpawnerTest, OpponentCarsGetTheAgentControlAndTheRaceOpponentItsKiSystem) {
+    for (Purpose purpose : {Purpose::ENEMY_SINGLE_KI, Purpose::ENEMY_MULTI_KI}) {
+        SCOPED_TRACE(enumName(purpose));
+        auto* car = dynamic_cast<EnemyControlKi*>(VehicleSpawner::SpawnVehicle(
+            V::SmallBus, {3, 1, 4}, glm::quat(1, 0, 0, 0), purpose, P::BLUE, true, AvailableKis::HARD, AvailableMaps::Port));
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(car->kiType, AvailableKis::HARD);
+        EXPECT_EQ(car->map, AvailableMaps::Port);
+        EXPECT_EQ(car->object().layer(), engine::Layers::require("Enemy"));
+        if (purpose == Purpose::ENEMY_SINGLE_KI) {
+            ASSERT_NE(car->kiSystem, nullptr);
+            EXPECT_EQ(car->kiSystem->parent(), car->container);
+            engine::SceneObject* wrapper = car->kiSystem->findChild("AV8_ML-Wrapper");
+            ASSERT_NE(wrapper, nullptr);
+            auto* agent = wrapper->getComponent<MainKiInference>();
+            ASSERT_NE(agent, nullptr);
+            EXPECT_EQ(agent->enemyControlKi, car);
+            // The model arrives with the scene builder's Init; the behaviour is inference only from the start.
+            EXPECT_EQ(agent->behaviourParameters().behaviourName(), "AgentV8");
+            EXPECT_EQ(agent->behaviourParameters().model(), nullptr);
+            EXPECT_EQ(agent->behaviourParameters().behaviourType(), engine::BehaviourType::InferenceOnly);
+        } else {
+            EXPECT_EQ(car->kiSystem, nullptr);
+        }
+        car->container->destroy();
+        engine().runFrame();
+    }
 }
 
 TEST_F(VehicleSpawnerTest, AnInvalidPurposeIsLoggedAndBuildsNothing) {

@@ -8,6 +8,7 @@
 
 #include "core/GameBoot.h"
 #include "core/GameFlowController.h"
+#include "core/MenuPipelineHooks.h"
 #include "core/ResultsTableView.h"
 #include "engine/core/Scene.h"
 #include "support/EngineFixture.h"
@@ -50,6 +51,14 @@ public:
     float prize = 0.0f, bonus = 0.0f;
     std::vector<GameParticipant> rows;
     std::function<void()> onContinue;
+};
+
+// The menu as the game flow sees it at Start, holding the choices a test makes.
+class FakeMenu : public MenuPipelineHooks {
+public:
+    void DisableGenericSelectionView() override {}
+    MenuSettings& GetMenuSettings() override { return settings; }
+    MenuSettings settings{"Player"};
 };
 
 class RaceHolder : public race_test::FakeRaceController {

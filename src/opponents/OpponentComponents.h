@@ -1,0 +1,4 @@
+// "KiController" and "KiItemController" for template files.
+#pragma once
+
+void registerOpponentComponents();

@@ -25,6 +25,8 @@
 #include "frontend/menu/QuestionPanel.h"
 #include "frontend/menu/VehicleDescriptionBoard.h"
 #include "frontend/showroom/ShowroomScenes.h"
+#include "frontend/showroom/SphericalCam.h"
+#include "frontend/showroom/VehicleShworoomTextController.h"
 #include "opponents/KIDatabase.h"
 #include "vehicles/VehicleDatabase.h"
 #include "vehicles/VehicleMaterialDatabase.h"
@@ -248,9 +250,12 @@ engine::Task MenuPipeline::ShowroomTask() {
             continue;
         }
         scenes.setActiveScene(*load->scene);
-        // The signs belong to the showroom scene: take the new scene's (they start switched off).
-        for (const auto& root : load->scene->roots())
+        // The signs and the camera belong to the showroom scene: take the new scene's (the signs
+        // start switched off); the camera turns the menu's car labels with its orbit.
+        for (const auto& root : load->scene->roots()) {
             if (root->name() == ShowroomScenes::kReverseSignsName) reverseSigns = root->ref();
+            if (auto* cam = root->getComponent<SphericalCam>()) cam->_vehicleShworoomTextController = _vehicleShworoomTextController;
+        }
         setActive(reverseSigns, menuSettings->mapDirection == RaceDirection::REVERSED);
         if (!currentScene.empty() && scenes.isLoaded(currentScene)) {
             auto unload = scenes.unloadAsync(currentScene);
@@ -271,6 +276,14 @@ engine::Task MenuPipeline::UnloadLoadingSceneTask() {
 void MenuPipeline::ChangeVehicleOfMainPlayer(const VehicleInformation&, AvailabeMaterials) {}
 
 void MenuPipeline::ChangeMaterialOfMainPlayer(AvailabeMaterials) {}
+
+void MenuPipeline::HideVehicleText() {
+    if (_vehicleShworoomTextController) _vehicleShworoomTextController->HideVehicleText();
+}
+
+void MenuPipeline::AdjustMainPlayerTextHeight(const VehicleInformation& row) {
+    if (_vehicleShworoomTextController) _vehicleShworoomTextController->AdjustMainPlayerTextHeight(row.showroomTextPosition);
+}
 
 void MenuPipeline::DisableGenericSelectionView() { setActive(genericSelectionView, false); }
 

@@ -31,6 +31,7 @@ class QuestionPanel;
 class SpecsBoard;
 class VehicleDescriptionBoard;
 class VehicleInformation;
+class VehicleShworoomTextController;
 
 class MenuPipeline : public engine::Component, public MenuPipelineHooks {
 public:
@@ -45,6 +46,7 @@ public:
     engine::ComponentRef<SpecsBoard> specsBoard;
     engine::ComponentRef<InfoPanel> infoPanel, bigInfoPanel, bigInfoPanelStandalone;
     engine::ComponentRef<QuestionPanel> questionPanel;
+    engine::ComponentRef<VehicleShworoomTextController> _vehicleShworoomTextController;
     engine::ComponentRef<DirectionSelection> directionSelection;
     engine::ComponentRef<engine::Text> moneyButton;
     engine::ComponentRef<engine::Button> redoTutorialButton, startGameButton, buyButton, DebugQuickMenuTransfer;
@@ -137,8 +139,8 @@ private:
     void ChangeVehicleOfMainPlayer(const VehicleInformation& row, AvailabeMaterials material);
     void ChangeMaterialOfMainPlayer(AvailabeMaterials material);
     void HideMultiplayerEnemy() {}
-    void HideVehicleText() {}
-    void AdjustMainPlayerTextHeight(const VehicleInformation&) {}
+    void HideVehicleText();
+    void AdjustMainPlayerTextHeight(const VehicleInformation& row);
 
     MenuSettings* menuSettings = nullptr;
     GameFlowController* _gameFlowController = nullptr;

@@ -22,6 +22,7 @@
 #include "frontend/menu/SpecsBar.h"
 #include "frontend/menu/SpecsBoard.h"
 #include "frontend/menu/VehicleDescriptionBoard.h"
+#include "frontend/showroom/VehicleShworoomTextController.h"
 #include "frontend/style/FrontendStyle.h"
 
 namespace {
@@ -286,6 +287,33 @@ SpecsBoard& buildSpecsBoard(engine::SceneObject& parent) {
     return board;
 }
 
+// The two name labels over the showroom cars: world-space canvases, 1 unit = 1 cm.
+VehicleShworoomTextController& buildCarLabels(engine::SceneObject& canvasObject) {
+    auto& controller = canvasObject.addComponent<VehicleShworoomTextController>();
+    auto label = [&](const char* name, glm::vec3 at) -> engine::Text& {
+        auto& o = canvasObject.engine().createObjectIn(*canvasObject.scene(), name);
+        // The rectangle first: inside a scene being built, the canvas adds none of its own yet.
+        o.addComponent<engine::RectTransform>().place(glm::vec2(0.5f), glm::vec2(0.5f), {0.0f, 0.0f}, {320.0f, 64.0f});
+        auto& canvas = o.addComponent<engine::Canvas>();
+        canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
+        o.transform().setLocalPosition(at);
+        o.transform().setLocalScale(glm::vec3(0.01f));
+        S::makePanel(o, "Plate", UiPlace::stretch(), S::kPanel).raycastTarget = false;
+        auto& text = S::makeText(o, "Name", "", UiPlace::stretch(), S::TextRole::Header, engine::TextAnchor::MiddleCenter);
+        o.setActive(false);
+        return text;
+    };
+    auto& mainText = label("VehicleTextMainPlayer", {0.0f, 2.0f, 0.0f});
+    auto& enemyText = label("VehicleTextEnemy", {3.0f, 2.0f, 0.0f});
+    controller.vehicleTextMainPlayer = &mainText;
+    controller.vehicleTextEnemy = &enemyText;
+    controller.vehicleTextMainPlayerGo = mainText.object().parent()->ref();
+    controller.vehicleTextEnemyGo = enemyText.object().parent()->ref();
+    controller.canvasRectTransformMainPlayer = mainText.object().parent()->getComponent<engine::RectTransform>();
+    controller.canvasRectTransformEnemy = enemyText.object().parent()->getComponent<engine::RectTransform>();
+    return controller;
+}
+
 }  // namespace
 
 MenuPipeline& MenuScene::Build(engine::SceneObject& canvasObject, int poolSize) {
@@ -335,6 +363,7 @@ MenuPipeline& MenuScene::Build(engine::SceneObject& canvasObject, int poolSize) 
         S::ButtonRole::Secondary);
     pipeline.DebugQuickMenuTransfer->object().setActive(false);
 
+    pipeline._vehicleShworoomTextController = &buildCarLabels(canvasObject);
     pipeline.questionPanel = &buildQuestionPanel(canvasObject);
     pipeline.questionPanel->Hide();
     pipeline.infoPanel = &buildInfoPanel(canvasObject, "InfoPanel", {620.0f, 280.0f});

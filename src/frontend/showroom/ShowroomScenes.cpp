@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "frontend/showroom/SphericalCam.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void ShowroomScenes::Build(engine::Scene& scene, const std::string& track) {
     camera.transform().setLocalRotation(engine::math::lookRotation(target - eye));
     camera.addComponent<engine::Camera>().background = p.sky;
     camera.addComponent<engine::AudioListener>();
+    camera.addComponent<SphericalCam>().target = target;
 }
 
 void ShowroomScenes::Register() {

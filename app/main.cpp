@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     }
     // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
     // line follower at the wheel, ending with the printed results.
-    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !DevSession::wanted(options) &&
+    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !options.developer.scene &&
                       !options.inputScript;
     if (demo) {
         QuickRaceOptions race;

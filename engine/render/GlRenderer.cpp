@@ -170,8 +170,8 @@ void GlRenderer::draw(const RenderFrame& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (frame.hasCamera) {
-        if (frame.skyGradient) drawSky(frame);
         drawMeshes(frame, frame.opaque);
+        if (frame.skyGradient) drawSky(frame);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -197,14 +197,15 @@ void GlRenderer::drawSky(const RenderFrame& frame) {
     skyProgram_->set("uCameraPosition", frame.cameraPosition);
     skyProgram_->set("uHorizon", air);
     skyProgram_->set("uZenith", overhead * glm::vec3(0.78f, 0.86f, 1.0f));
+    // Behind everything drawn so far: only where the depth is still the cleared far value.
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);  // its corners run the other way round from our fronts
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
     glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 

@@ -86,7 +86,8 @@ const std::map<std::string, Shape>& shapes() {
         {"tap-at", {2, 2, {0, 1}}},     {"hold-at", {3, 3, {0, 1, 2}}}, {"touch-down", {3, 3, {0, 1, 2}}},
         {"touch-up", {1, 1, {0}}},      {"type", {1, 1, {}}},          {"key", {1, 1, {}}},
         {"tilt", {1, 1, {0}}},          {"autopilot", {1, 1, {}}},     {"screenshot", {1, 1, {}}},
-        {"resize", {2, 2, {0, 1}}},     {"quit", {0, 0, {}}},
+        {"resize", {2, 2, {0, 1}}},     {"quit", {0, 0, {}}},          {"key-down", {1, 1, {}}},
+        {"key-up", {1, 1, {}}},
     };
     return table;
 }
@@ -126,7 +127,7 @@ std::optional<std::vector<InputScript::Command>> InputScript::parse(const std::s
                 return std::nullopt;
             }
         }
-        if (c.name == "key" && !engine::keyFromName(c.args[0])) {
+        if ((c.name == "key" || c.name == "key-down" || c.name == "key-up") && !engine::keyFromName(c.args[0])) {
             error = "line " + std::to_string(number_) + ": unknown key \"" + c.args[0] + "\"";
             return std::nullopt;
         }
@@ -284,6 +285,15 @@ InputScript::Step InputScript::run(engine::Engine& engine, const Command& c, eng
         const engine::Key key = *engine::keyFromName(a0);
         state.pressKey(key);
         keysToRelease_.push_back(static_cast<int>(key));
+        return Step::Done;
+    }
+    // A key held from key-down until key-up (W held to drive a test car).
+    if (c.name == "key-down") {
+        state.pressKey(*engine::keyFromName(a0));
+        return Step::Done;
+    }
+    if (c.name == "key-up") {
+        state.releaseKey(*engine::keyFromName(a0));
         return Step::Done;
     }
     if (c.name == "tilt") {

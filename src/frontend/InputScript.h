@@ -12,6 +12,7 @@
 //   tap-at X Y / hold-at X Y S  the same at a pixel (from the top-left, as in a screenshot)
 //   touch-down ID X Y / touch-up ID
 //   type TEXT, key K, tilt G (g to the right), autopilot on|off
+//   key-down K / key-up K       K held from the one to the other
 //   screenshot FILE, resize W H, quit
 // Arguments may be "quoted" (with \n and \" inside); '#' starts a comment outside quotes.
 // The script's fingers are numbered from 100, apart from the player's mouse (0) and the autopilot's.

@@ -124,29 +124,29 @@ out vec4 fragColour;
 void main() { fragColour = vColour; }
 )";
 
-// The sky: one triangle over the whole screen, behind everything, shaded by each pixel's view
-// direction from the horizon colour up to the zenith colour.
+// The sky: one triangle over the whole screen at the far plane, drawn after the opaque scene so
+// the depth test leaves only the pixels nothing covers. The view direction is interpolated from
+// the corners (it is affine across the far plane), so a pixel pays only for a normalise.
 const std::string_view kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vNdc = corner;
-    gl_Position = vec4(corner, 0.0, 1.0);  // mid-depth: never clipped; the depth test is off for it
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uCameraPosition;
+    gl_Position = vec4(corner, 0.99999, 1.0);
 }
 )";
 
 const std::string_view kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 out vec4 fragColour;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
     // Most of the change in the first 25 degrees above the horizon, as a hazy sky looks.
-    float up = clamp(direction.y * 2.4, 0.0, 1.0);
+    float up = clamp(vDirection.y * inversesqrt(dot(vDirection, vDirection)) * 2.4, 0.0, 1.0);
     fragColour = vec4(mix(uHorizon, uZenith, sqrt(up)), 1.0);
 }
 )";

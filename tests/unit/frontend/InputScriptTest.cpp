@@ -28,6 +28,8 @@ TEST(InputScriptParse, RefusesBadLinesNamingThem) {
              {"tap-at ten 20\n", "line 1: tap-at: \"ten\" is not a number"},
              {"type \"open\n", "line 1: unclosed quote"},
              {"key Banana\n", "line 1: unknown key \"Banana\""},
+             {"key-down Banana\n", "line 1: unknown key \"Banana\""},
+             {"key-up\n", "line 1: key-up takes 1 arguments"},
              {"autopilot maybe\n", "line 1: autopilot takes on or off"}}) {
         std::string error;
         EXPECT_FALSE(InputScript::parse(text, error)) << text;
@@ -98,6 +100,37 @@ TEST_F(InputScriptMenuTest, AFailedStepEndsTheRunWithThree) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 3);
     EXPECT_NE(err.find("input script line 2: \"Nowhere\" was not shown"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+TEST(InputScriptKeys, AKeyIsHeldFromKeyDownToKeyUp) {
+    engine::EngineOptions options;
+    options.rethrowExceptions = true;
+    engine::Engine engine(options);
+    engine::Input input;
+    engine.addSystem(input);
+    std::string error;
+    auto commands = InputScript::parse("key-down W\nwait 0.2\nkey-up W\nwait 0.2\nquit\n", error);
+    ASSERT_TRUE(commands) << error;
+    InputScript script(std::move(*commands), InputScript::Hooks{});
+    engine.addSystem(script);
+    int heldFrames = 0;
+    bool releasedAfter = false;
+    for (int i = 0; i < 100 && !script.exitCode(); ++i) {
+        engine.runFrame();
+        if (input.state().getKey(engine::Key::W)) ++heldFrames;
+        else if (heldFrames > 0) releasedAfter = true;
+    }
+    EXPECT_EQ(script.exitCode(), std::optional<int>(0));
+    EXPECT_GE(heldFrames, 9) << "held through the 0.2 s wait";
+    EXPECT_TRUE(releasedAfter);
+    engine.removeSystem(script);
+    engine.removeSystem(input);
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ TEST_F(MenuPipelineTest, VersusWalkShowsEveryViewAsTheTableSays) {
         ASSERT_TRUE(tap(press)) << press;
     }
     EXPECT_EQ(flow().GetGameFlowState(), GameFlowState::VERSUS_RACE);
-    EXPECT_EQ(menu().LeaveCount(), 1);
+    // The menu went with its scene, so it cannot be asked any more (leaving once has its own test).
+    EXPECT_EQ(engine().find(MenuPipeline::kObjectName), nullptr);
 }
 
 TEST_F(MenuPipelineTest, LapsViewShowsAnArrowForItsEmptyConfirmText) {

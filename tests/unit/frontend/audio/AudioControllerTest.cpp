@@ -220,6 +220,24 @@ TEST_F(AudioControllerTest, AnEmptyPlaylistPlaysNothingAndWarnsOnce) {
     EXPECT_EQ(warningsContaining("the playlist has no song"), 2u) << "one for the key, one for the playlist";
 }
 
+TEST_F(AudioControllerTest, AMusicLevelChangeIsHeardInTheNextFrame) {
+    AudioController& audio = controllerWithMenu({song("A", 10.0)});
+    audio.PlayMusic(Playlists::MENU);
+    engine().runFrames(2);
+    engine::AudioSource& source = player(audio);
+    const float saved = source.audibleGain();
+    EXPECT_GT(saved, 0.0f);
+    // What the settings menu's music slider does while the song plays.
+    audio.SetMusicVolume(0.0f);
+    engine().runFrame();
+    EXPECT_FLOAT_EQ(source.audibleGain(), 0.0f);
+    EXPECT_TRUE(source.isPlaying()) << "silenced, not stopped";
+    audio.SetMusicVolume(1.0f);
+    engine().runFrame();
+    EXPECT_FLOAT_EQ(source.audibleGain(), 1.0f);
+    EXPECT_EQ(playing(audio), "A");
+}
+
 TEST_F(AudioControllerTest, StopMusicFadesTheSongOutAndRestoresTheVolume) {
     AudioController& audio = controllerWithMenu({song("A", 10.0)});
     audio.PlayMusic(Playlists::MENU);

@@ -214,12 +214,18 @@ std::string MenuPipeline::ShowroomSceneFor(AvailableMaps map) {
 engine::Task MenuPipeline::ShowroomTask() {
     auto& scenes = engine().scenes();
     std::string currentScene;
+    // Everything that lives across a wait is declared here, outside the loop: this compiler's
+    // coroutines free loop-scoped locals of a suspended frame too early.
+    std::string nextScene;
+    std::shared_ptr<engine::SceneOperation> load, unload;
     for (;;) {
+        load.reset();
+        unload.reset();
         if (currentShowroomMap == nextShowroomMap) {
             co_await engine::nextFrame();
             continue;
         }
-        std::string nextScene;
+        nextScene.clear();
         try {
             nextScene = MapDatabase::GetMapInformation(nextShowroomMap).mapShowroomName;
         } catch (const std::exception&) {
@@ -238,10 +244,10 @@ engine::Task MenuPipeline::ShowroomTask() {
             co_await engine::nextFrame();
             continue;
         }
-        std::shared_ptr<engine::SceneOperation> load;
         if (engine::SceneRegistry::has(nextScene)) {
             load = scenes.loadAsync(nextScene, engine::LoadSceneMode::Additive);
-            co_await engine::waitUntil([load] { return load->isDone(); });
+            engine::SceneOperation* loading = load.get();
+            co_await engine::waitUntil([loading] { return loading->isDone(); });
         }
         if (!load || !load->scene) {
             engine::Log::error("MenuPipeline: the showroom \"{}\" did not load", nextScene);
@@ -258,8 +264,9 @@ engine::Task MenuPipeline::ShowroomTask() {
         }
         setActive(reverseSigns, menuSettings->mapDirection == RaceDirection::REVERSED);
         if (!currentScene.empty() && scenes.isLoaded(currentScene)) {
-            auto unload = scenes.unloadAsync(currentScene);
-            co_await engine::waitUntil([unload] { return unload->isDone(); });
+            unload = scenes.unloadAsync(currentScene);
+            engine::SceneOperation* unloading = unload.get();
+            co_await engine::waitUntil([unloading] { return unloading->isDone(); });
         }
         currentScene = nextScene;
         setActive(menuBackdrop, false);

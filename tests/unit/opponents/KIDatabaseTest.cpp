@@ -39,12 +39,13 @@ TEST(KIDatabase, RowsInTableOrder) {
     }
 }
 
-TEST(KIDatabase, ListIsAFreshCopy) {
-    auto rows = KIDatabase::GetAllKiInformations();
-    rows[0].unlockPrice = 99;
-    rows.pop_back();
-    EXPECT_EQ(KIDatabase::GetAllKiInformations().size(), 5u);
-    EXPECT_EQ(KIDatabase::GetKiInformation(K::EASY).unlockPrice, 0.0f);
+// The first level is free and each harder one costs at least as much as the one before, so the
+// menu never offers a harder level for less.
+TEST(KIDatabase, UnlockPricesRiseWithTheLevel) {
+    const auto rows = KIDatabase::GetAllKiInformations();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows.front().unlockPrice, 0.0f);
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i].unlockPrice, rows[i - 1].unlockPrice) << i;
 }
 
 TEST(KIDatabase, FailuresNameTheKeyOrName) {

@@ -297,11 +297,16 @@ TEST(AudioSourceOutlivingSystem, ASystemGoneFirstLeavesSourcesSafe) {
     auto& s = engine.createObject("Speaker").addComponent<engine::AudioSource>();
     s.setClip(secondClip());
     s.play();
+    EXPECT_TRUE(s.isPlaying());
     engine.removeSystem(*audio);
     audio.reset();
-    s.stop();
+    // Under the sanitizers a source still reaching the freed system fails here.
+    EXPECT_NO_THROW(s.play());
+    EXPECT_NO_THROW(s.stop());
+    EXPECT_FALSE(s.isPlaying());
     s.object().destroy();
     engine.runFrame();
+    EXPECT_TRUE(engine.findComponents<engine::AudioSource>().empty());
 }
 
 class AudioTemplates : public AudioSources {

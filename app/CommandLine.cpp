@@ -141,6 +141,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_flag("--log", out.log, "Write the log to standard error even in a release build");
     app.add_flag("--autopilot", out.autopilot,
                  "A line-following script holds the throttle and tilts the phone for the player (demo races)");
+    auto* autopilot = app.get_option("--autopilot");
+    app.add_flag("--autopilot-items", out.autopilotItems, "With --autopilot: use each item at once (a double tap)")
+        ->needs(autopilot);
 
     std::optional<std::string> race, track, direction, difficulty, car, paint;
     std::optional<int> laps;

@@ -30,6 +30,7 @@ struct CommandLine {
     bool dev = false;
     bool log = false;
     bool autopilot = false;  // a line-following script plays the player's phone
+    bool autopilotItems = false;  // ... and uses every item it picks up at once
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;
     std::optional<std::string> screenshot;

@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
             InputScript::Hooks hooks;
             hooks.ui = &ui;
             hooks.renderer = platform.renderer.get();
-            hooks.autopilot = std::make_unique<LineFollowingPhone>();
+            hooks.autopilot = std::make_unique<LineFollowingPhone>(options.autopilotItems);
             hooks.autopilotOn = options.autopilot;
             engine::SdlWindow* window = platform.window.get();
             engine::Input* input = platform.input.get();
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
             script = std::make_unique<InputScript>(std::move(*commands), std::move(hooks));
             engine.addSystem(*script);
         } else if (options.autopilot) {
-            platform.input->setSource(std::make_unique<LineFollowingPhone>());
+            platform.input->setSource(std::make_unique<LineFollowingPhone>(options.autopilotItems));
             platform.sdlInput = nullptr;
         }
         // F2 in a developer window: the panels with the object inspector (shown at once in the editor).

@@ -211,9 +211,10 @@ void PhysicsWorld::addBody(RigidBody& body) {
     body.record_ = record.get();
     body.world_ = this;
     state_->bodies.push_back(std::move(record));
+    // Colliders already in the world may now belong to this body: the next sync finds each
+    // collider's body afresh and moves those whose body changed. Marking every collider dirty
+    // here rebuilt every static track mesh (its tree and edge table) whenever a body was added.
     state_->structureDirty = true;
-    // Colliders already in the world may now belong to this body.
-    for (auto& c : state_->colliders) c->dirty = true;
 }
 
 void PhysicsWorld::removeBody(RigidBody& body) {

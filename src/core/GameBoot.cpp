@@ -23,6 +23,7 @@
 #include "testbench/DebugRaceUiScene.h"
 #include "testbench/DevEditorFields.h"
 #include "testbench/TestScenes.h"
+#include "vehicles/CrashDetector.h"
 #include "vehicles/Item.h"
 #include "vehicles/ItemBoxMotion.h"
 #include "vehicles/VehicleCage.h"
@@ -43,6 +44,7 @@ void registerGameContent() {
     registerTrackScenes();
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
+    CrashDetector::registerCrashDetectorComponent();
     ItemBoxMotion::registerItemBoxMotionComponent();
     AudioController::registerAudioController();
     MissileAudio::registerMissileAudioComponent();

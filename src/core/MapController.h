@@ -20,6 +20,7 @@
 #include "engine/core/ObjectRef.h"
 #include "vehicles/VehicleMode.h"
 
+class FollowRocketHooks;
 class GameFlowHooks;
 class IRaceCamera;
 class IRaceController;
@@ -87,6 +88,12 @@ public:
     void BuildRace();
     void SetPosRocket(const glm::vec3& position);
     void SetPosRocket2(const glm::vec3& position);
+    // A rocket object from "Items/rocket_002" under a new "RocketContainer", heightAboveActor
+    // metres above position: the flying rocket when asActor, else the copy of the other phone's.
+    FollowRocketHooks* GenerateFollowRocket(const std::string& ID, const glm::vec3& position, const glm::quat& rotation,
+                                            bool asActor, float heightAboveActor);
+    // The rocket's object and its container go after s seconds of game time.
+    void DeleteFollowRocketAfterSeconds(FollowRocketHooks& rocket, float s);
 
     // Build steps, in the order the build task runs them.
     void LoadDirectionElements(const Race& race, bool items, bool sensors, bool globalElements);
@@ -107,6 +114,7 @@ private:
     engine::Task WaitFor(std::function<bool()> condition, double limit_s, std::string what, bool& met);
     engine::Task SubmitCheckpointSensors(std::map<int32_t, engine::ObjectRef> sensors);
     engine::Task CountdownOnceCameraFollows();
+    engine::Task DestroyAfterSeconds(engine::ObjectRef object, double s);
     engine::Task WaterRespawn(engine::ComponentRef<VehicleBaseControl> car, glm::vec3 position, glm::quat rotation);
 
     Race* CurrentRace() const;

@@ -32,11 +32,14 @@ void MapControllerAdapter::RespawnParticipantPositionToStart(RaceParticipant& pa
     if (MapController* builder = mapController_.get()) builder->RespawnParticipantPositionToStart(participant);
 }
 
-FollowRocketHooks* MapControllerAdapter::GenerateFollowRocket(const std::string& ID, const glm::vec3& /*position*/,
-                                                              const glm::quat& /*rotation*/, bool /*asActor*/,
-                                                              float /*heightAboveActor*/) {
-    engine::Log::error("No homing rocket {}: rocket objects are not in the game yet", ID);
-    return nullptr;
+FollowRocketHooks* MapControllerAdapter::GenerateFollowRocket(const std::string& ID, const glm::vec3& position,
+                                                              const glm::quat& rotation, bool asActor,
+                                                              float heightAboveActor) {
+    MapController* builder = mapController_.get();
+    if (builder == nullptr) return nullptr;
+    return builder->GenerateFollowRocket(ID, position, rotation, asActor, heightAboveActor);
 }
 
-void MapControllerAdapter::DeleteFollowRocketAfterSeconds(FollowRocketHooks& /*rocket*/, float /*destroyAfter_s*/) {}
+void MapControllerAdapter::DeleteFollowRocketAfterSeconds(FollowRocketHooks& rocket, float destroyAfter_s) {
+    if (MapController* builder = mapController_.get()) builder->DeleteFollowRocketAfterSeconds(rocket, destroyAfter_s);
+}

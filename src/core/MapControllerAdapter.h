@@ -1,5 +1,5 @@
 // The scene's MapController seen through what the race controller asks of it. It forwards to the
-// builder while the builder lives; rocket objects are not made until the rockets exist.
+// builder while the builder lives.
 #pragma once
 
 #include "core/MapControllerHooks.h"
@@ -16,7 +16,6 @@ public:
     void RespawnPlayerToPosRot(RaceParticipant& participant, const glm::vec3& position,
                                const glm::quat& rotation) override;
     void RespawnParticipantPositionToStart(RaceParticipant& participant) override;
-    // Logs an error and makes nothing: the rocket objects are not part of the game yet.
     FollowRocketHooks* GenerateFollowRocket(const std::string& ID, const glm::vec3& position,
                                             const glm::quat& rotation, bool asActor,
                                             float heightAboveActor) override;

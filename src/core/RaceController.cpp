@@ -117,7 +117,11 @@ void RaceController::SetMapController(MapController* controller) {
 
 BluetoothConnectionHooks* RaceController::bluetoothConnection() const { return bluetoothConnection_.get(); }
 
-void RaceController::SetRace(std::unique_ptr<Race> race) { race_ = std::move(race); }
+void RaceController::SetRace(std::unique_ptr<Race> race) {
+    race_ = std::move(race);
+    copiedRocketIDs_.clear();
+    latestRocketFollowingStatesBT.clear();
+}
 
 void RaceController::GenerateRace_Debug(SingleMultiPlayerMode mode) {
     using M = SingleMultiPlayerMode;

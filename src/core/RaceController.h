@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -133,6 +134,11 @@ public:
     const glm::vec3 rocketSpawnPosDelta{0.0f, 0.5f, 0.0f};  // metres: half the world up axis
     // Height above the given position at which rocket objects are made, metres.
     static constexpr float kRocketHeightAboveActor = 1.1f;
+    // The most copies of the other phone's rockets alive at once; a launch beyond is refused.
+    static constexpr size_t kMaxRocketCopies = 8;
+    // Received rocket poses further from the origin (m) or faster (m/s) are refused.
+    static constexpr float kMaxRocketPoseDistance_m = 10000.0f;
+    static constexpr float kMaxRocketPoseSpeed_mps = 300.0f;
     bool hardExitExecuted = false;
 
 private:
@@ -163,6 +169,7 @@ private:
 
     int64_t _lastTimeOfShowingAgressiveBoosting = -1;  // Clock ms
     std::map<std::string, MessageStructs::Rocket_Following_Data> latestRocketFollowingStatesBT;
+    std::set<std::string> copiedRocketIDs_;  // every copy made in this race, so none is made twice
     MessageStructs::Rocket_Following_Data latestRocketData;
     MessageStructs::DrivingInfo02 latestDrivingInfo;
     bool drivingInfoCanBeFetched = false;

@@ -2,6 +2,8 @@
 // resolving explosions, the copies of the other phone's rockets (keys 22 and 23), the received
 // rocket poses (key 24) and the same-phone hand-back of driving and rocket messages.
 #include <charconv>
+
+#include <glm/geometric.hpp>
 #include <typeinfo>
 
 #include "core/FollowRocketHooks.h"
@@ -134,23 +136,44 @@ void RaceController::Command_GenerateRocketFollow_AsBTEnemy() {
     }
     auto* race = dynamic_cast<MultiplayerRace*>(race_.get());
     if (race == nullptr || mapController == nullptr) return;
+    RaceParticipant* otherPlayer = race->FindHumanMultiplayerEnemy();
     for (const auto& message : messages) {
         if (message.raceID != race->id) continue;
-        RaceParticipant* sender = race->GetParticipantForID(message.sender_ID);
-        if (sender == nullptr || sender->vehicle == nullptr) {
-            engine::Log::warning("BT: rocket of unknown sender {} ignored", message.sender_ID);
+        const std::string id = joinRocketID(message.rocketID_AssignedParticipant, message.rocketID_RocketInstance);
+        // Checked before anything is made: only the other phone's player launches there, under
+        // its own number, each rocket once, and never more than a handful at a time.
+        if (otherPlayer == nullptr || message.sender_ID != otherPlayer->ID ||
+            message.rocketID_AssignedParticipant != message.sender_ID) {
+            engine::Log::warning("BT: rocket {} of sender {} refused: not the other player's", id, message.sender_ID);
             continue;
         }
+        if (copiedRocketIDs_.count(id) != 0 || race->GetRocket(id) != nullptr) {
+            engine::Log::warning("BT: rocket {} was already launched in this race; refused", id);
+            continue;
+        }
+        size_t copiesAlive = 0;
+        for (const auto& [key, rocket] : race->rockets)
+            if (auto* hooks = dynamic_cast<FollowRocketHooks*>(rocket); hooks != nullptr && hooks->IsEnemyCopy()) ++copiesAlive;
+        if (copiesAlive >= kMaxRocketCopies) {
+            engine::Log::warning("BT: rocket {} refused: {} copies are flying already", id, copiesAlive);
+            continue;
+        }
+        RaceVehicle* senderCar = otherPlayer->vehicle;
+        if (senderCar == nullptr) {
+            engine::Log::warning("BT: rocket {} ignored: the other player has no car", id);
+            continue;
+        }
+        copiedRocketIDs_.insert(id);
         RaceParticipant* target = race->GetParticipantForID(message.aim_ID);
-        FollowRocketHooks* copy = mapController->GenerateFollowRocket(
-            joinRocketID(message.rocketID_AssignedParticipant, message.rocketID_RocketInstance),
-            sender->vehicle->GetRigidbodyPosition() + rocketSpawnPosDelta, sender->vehicle->GetRigidbodyRotation(), false,
-            kRocketHeightAboveActor);
+        RaceVehicle* aim = target != nullptr && target->vehicle != senderCar ? target->vehicle : nullptr;
+        FollowRocketHooks* copy =
+            mapController->GenerateFollowRocket(id, senderCar->GetRigidbodyPosition() + rocketSpawnPosDelta,
+                                                senderCar->GetRigidbodyRotation(), false, kRocketHeightAboveActor);
         if (copy == nullptr) continue;
         copy->SetRaceController(this);
         copy->SetRaceID(race->id);
-        copy->SetSender(sender->vehicle);
-        copy->SetAim(target != nullptr ? target->vehicle : nullptr);
+        copy->SetSender(senderCar);
+        copy->SetAim(aim);
         race->AddRocket(copy);
     }
 }
@@ -224,6 +247,11 @@ void RaceController::Command_ExplodeRocketFollow_AsBTEnemy() {
         if (message.killed) {
             RaceParticipant* victim = race->GetParticipantForID(message.aim_ID);
             RaceVehicle* car = victim != nullptr ? victim->vehicle : nullptr;
+            // A rocket never hits the car that fired it, whatever the message says.
+            if (car != nullptr && car == copy->GetSender()) {
+                victim = nullptr;
+                car = nullptr;
+            }
             startRocketSpin(car);
             const auto* vehicle = dynamic_cast<Vehicle*>(car);
             copy->VisuallyExplode(vehicle != nullptr ? vehicle->physicsState.velocity_meanRecent : glm::vec3(0.0f));
@@ -244,6 +272,15 @@ void RaceController::FetchLatestRocketFollowingStates() {
          connector().getMessagesOfType<MessageStructs::Rocket_Following_Data>(Keys::ROCKET_FOLLOWING_DATA)) {
         if (message.raceID != race->id) continue;
         const std::string id = joinRocketID(message.rocketID_AssignedParticpant, message.rocketID_RocketInstance);
+        // Poses are kept only for copies flying here, and only plausible ones.
+        auto* copy = dynamic_cast<FollowRocketHooks*>(race->GetRocket(id));
+        if (copy == nullptr || !copy->IsEnemyCopy()) continue;
+        if (glm::length(message.position) > kMaxRocketPoseDistance_m ||
+            glm::length(message.velocity) > kMaxRocketPoseSpeed_mps ||
+            glm::length(message.acceleration) > kMaxRocketPoseSpeed_mps) {
+            engine::Log::warning("BT: implausible pose of rocket {} dropped", id);
+            continue;
+        }
         auto it = latestRocketFollowingStatesBT.find(id);
         if (it == latestRocketFollowingStatesBT.end())
             latestRocketFollowingStatesBT.emplace(id, message);
@@ -281,10 +318,13 @@ void RaceController::SendRocketInfoToEnemyOnSameDevice(const MessageStructs::Roc
     const engine::ComponentRef<RaceController> self(this);
     engine().after(static_cast<double>(delay_ms) / 1000.0, [self, msg] {
         RaceController* controller = self.get();
-        // Compared with the last handed-back message of any rocket, as the test set-up sends them.
-        if (controller == nullptr || controller->latestRocketData.msgNr >= msg.msgNr) return;
-        controller->latestRocketFollowingStatesBT[joinRocketID(msg.rocketID_AssignedParticpant, msg.rocketID_RocketInstance)] =
-            msg;
+        if (controller == nullptr) return;
+        // Numbers count per rocket: compared across rockets, a second rocket in flight would
+        // lose every pose to the first one's higher numbers.
+        const std::string id = joinRocketID(msg.rocketID_AssignedParticpant, msg.rocketID_RocketInstance);
+        auto& table = controller->latestRocketFollowingStatesBT;
+        if (auto it = table.find(id); it != table.end() && it->second.msgNr >= msg.msgNr) return;
+        table[id] = msg;
         controller->latestRocketData = msg;
     });
 }

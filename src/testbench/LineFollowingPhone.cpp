@@ -26,6 +26,15 @@ float distanceSquared(const glm::vec3& a, const glm::vec3& b) {
 }
 }  // namespace
 
+bool LineFollowingPhone::stepDoubleTap(engine::InputState& state, glm::vec2 at) {
+    switch (tapPhase_++) {
+        case 0: case 3: state.touchUp(0, at); fingerDown_ = false; return true;
+        case 1: case 4: return true;
+        case 2: state.touchDown(0, at); fingerDown_ = true; return true;
+        default: state.touchDown(0, at); fingerDown_ = true; tapPhase_ = -1; return false;
+    }
+}
+
 // Walks along the line from last frame's nearest point while the points get closer: a car moves
 // well under one point spacing per frame, so this finds the nearest point in a few steps instead of
 // measuring the whole line every frame.
@@ -57,14 +66,21 @@ size_t LineFollowingPhone::nearestPoint(const glm::vec3& position) {
 void LineFollowingPhone::poll(engine::Engine& engine, engine::InputState& state) {
     const glm::ivec2 screen = state.screenSize().x > 0 ? state.screenSize() : glm::ivec2(1280, 720);
     state.setScreenSize(screen);
-    if (!fingerDown_) {
-        state.touchDown(0, {screen.x * 0.8f, screen.y * 0.5f});
-        fingerDown_ = true;
-    }
-    state.setAccelerationX(0.0f);
+    const glm::vec2 throttleAt(screen.x * 0.8f, screen.y * 0.5f);
     auto* controller = engine.findComponent<RaceController>();
     Race* race = controller ? controller->GetCurrentRace() : nullptr;
     RaceParticipant* player = race ? race->FindPlayer() : nullptr;
+    if (tapPhase_ >= 0) {
+        stepDoubleTap(state, throttleAt);
+    } else if (useItems_ && player && player->raceState == RaceParticipant::State::IN_RACE &&
+               player->currentItemReadyForUse != ItemType::NONE) {
+        tapPhase_ = 0;
+        stepDoubleTap(state, throttleAt);
+    } else if (!fingerDown_) {
+        state.touchDown(0, throttleAt);
+        fingerDown_ = true;
+    }
+    state.setAccelerationX(0.0f);
     if (!player || !player->vehicle || race->bezierCurves.empty()) return;
     const BezierCurve& line = *race->bezierCurves.begin()->second;
     if (lineOf_ != &line) {

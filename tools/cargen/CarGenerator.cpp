@@ -8,6 +8,7 @@
 
 #include "cargen/Paints.h"
 #include "cargen/Palette.h"
+#include "cargen/RocketModel.h"
 #include "cargen/TextFormat.h"
 #include "cargen/WindowIcon.h"
 #include "vehicles/VehicleDatabase.h"
@@ -224,6 +225,9 @@ GeneratedFiles generateCars(const std::function<void(const std::string& item, si
     report("smoke materials", all.size() - before);
     all[kWindowIconPath] = windowIconPng();
     report("window icon", 1);
+    const size_t beforeRocket = all.size();
+    all.merge(generateRocket());
+    report("homing rocket", all.size() - beforeRocket);
     return all;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameBoot.h"
 #include "core/GameFlowController.h"
 #include "core/MenuPipelineHooks.h"
 #include "core/ResultsTableView.h"
@@ -68,13 +69,14 @@ public:
 
 class GameFlowFixture : public records_test::SavedRecordsFixture {
 protected:
+    static constexpr const char* kStandInScenes[] = {"Race-Results", "Race-UI", "Menu-Alpha", "Alpha_Map_005",
+                                                     "Alpha_Map_006", "Alpha_Map_007", "Alpha_Map_005_Tutorial"};
     GameFlowFixture() {
         engine::EngineOptions options;
         options.rethrowExceptions = true;
         engine_ = std::make_unique<engine::Engine>(options);
         loads_.clear();
-        for (const char* scene : {"Race-Results", "Race-UI", "Menu-Alpha", "Alpha_Map_005", "Alpha_Map_006",
-                                  "Alpha_Map_007", "Alpha_Map_005_Tutorial"}) {
+        for (const char* scene : kStandInScenes) {
             const std::string name = scene;
             engine::SceneRegistry::add(name, [this, name](engine::Scene& s) {
                 loads_.push_back(name);
@@ -84,7 +86,12 @@ protected:
         flow_ = &engine_->createObject(GameFlowController::kObjectName).addComponent<GameFlowController>();
         engine_->runFrame();
     }
-    ~GameFlowFixture() override { engine_.reset(); }
+    ~GameFlowFixture() override {
+        engine_.reset();
+        // The stand-ins write into this fixture: later tests must get the game's own scenes back.
+        for (const char* scene : kStandInScenes) engine::SceneRegistry::remove(scene);
+        game::registerGameContent();
+    }
 
     GameFlowController& flow() { return *flow_; }
     RecordingResultsTable* table() {

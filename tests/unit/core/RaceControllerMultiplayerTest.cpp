@@ -12,6 +12,7 @@
 #include "multiplayer/Rocket_Following_Explosion.h"
 #include "multiplayer/Rocket_Following_Generation.h"
 #include "unit/core/RaceControllerTestSupport.h"
+#include "vehicles/Vehicle.h"
 #include "unit/multiplayer/LinkTestSupport.h"
 
 using namespace racecontroller_test;
@@ -266,6 +267,8 @@ TEST_F(RaceControllerMultiplayer, RocketPosesKeepTheHighestNumberAndDropOtherRac
         d.position = {x, 0, 0};
         return d;
     };
+    peerSends(Keys::ROCKET_FOLLOWING_GENERATION, Rocket_Following_Generation(kT0, 9, 1, 3, 1, 0));
+    frames(1);
     for (const auto& d : {pose(5, 9, 5), pose(7, 9, 7), pose(6, 9, 6), pose(8, 10, 8)})
         peerSends(Keys::ROCKET_FOLLOWING_DATA, d);
     frames(1);
@@ -325,6 +328,124 @@ TEST_F(RaceControllerMultiplayer, ALaunchHereIsAnnouncedWithTheRaceIdAndTheOther
     ASSERT_EQ(explosions.size(), 1u);
     EXPECT_FALSE(explosions[0].killed);
     EXPECT_EQ(s.ui->infoTexts, std::vector<std::string>{"Missed enemy."});
+}
+
+// The other phone's rocket messages are checked before anything is made or stored.
+TEST_F(RaceControllerMultiplayer, RocketLaunchesFromThePeerAreRefusedUnlessTheOtherPlayerFiresANewRocket) {
+    RaceScene& s = race(false);
+    raceStarted(s, 9);
+    struct Case {
+        int32_t participantPart, instance, sender;
+        bool copied;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 0, 0, false, "this phone's player cannot fire there"},
+        {0, 1, 1, false, "the ID's first part must be the sender"},
+        {5, 0, 5, false, "nobody of that number races"},
+        {1, 0, 1, true, "the other player's first rocket"},
+        {1, 0, 1, false, "the same rocket twice"},
+    };
+    size_t expected = 0;
+    for (const Case& c : cases) {
+        peerSends(Keys::ROCKET_FOLLOWING_GENERATION, Rocket_Following_Generation(kT0, 9, c.participantPart, c.instance, c.sender, 0));
+        frames(1);
+        if (c.copied) ++expected;
+        EXPECT_EQ(s.map.rockets.size(), expected) << c.why;
+    }
+    // Exploded and gone from the table, the ID still may not come back in this race.
+    peerSends(Keys::ROCKET_FOLLOWING_EXPLOSION, Rocket_Following_Explosion(kT0, 9, 1, 0, 1, 0, false));
+    frames(1);
+    ASSERT_EQ(s.race().GetRocket("1_0"), nullptr);
+    peerSends(Keys::ROCKET_FOLLOWING_GENERATION, Rocket_Following_Generation(kT0, 9, 1, 0, 1, 0));
+    frames(1);
+    EXPECT_EQ(s.map.rockets.size(), expected);
+    // At most eight copies fly at once.
+    for (int32_t n = 1; n <= 9; ++n) peerSends(Keys::ROCKET_FOLLOWING_GENERATION, Rocket_Following_Generation(kT0, 9, 1, n, 1, 0));
+    frames(1);
+    EXPECT_EQ(s.map.rockets.size(), expected + RaceController::kMaxRocketCopies);
+    EXPECT_EQ(s.race().rockets.size(), RaceController::kMaxRocketCopies);
+}
+
+TEST_F(RaceControllerMultiplayer, RocketPosesAreKeptOnlyForCopiesFlyingHereAndOnlyWhenPlausible) {
+    RaceScene& s = race(false);
+    raceStarted(s, 9);
+    peerSends(Keys::ROCKET_FOLLOWING_GENERATION, Rocket_Following_Generation(kT0, 9, 1, 0, 1, 0));
+    frames(1);
+    auto pose = [](int32_t instance, int32_t msgNr, glm::vec3 position, glm::vec3 velocity) {
+        Rocket_Following_Data d;
+        d.raceID = 9;
+        d.msgNr = msgNr;
+        d.rocketID_AssignedParticpant = 1;
+        d.rocketID_RocketInstance = instance;
+        d.position = position;
+        d.velocity = velocity;
+        return d;
+    };
+    peerSends(Keys::ROCKET_FOLLOWING_DATA, pose(0, 1, {10, 2, 0}, {50, 0, 0}));
+    peerSends(Keys::ROCKET_FOLLOWING_DATA, pose(0, 2, {10001, 2, 0}, {50, 0, 0}));  // past 10 km
+    peerSends(Keys::ROCKET_FOLLOWING_DATA, pose(0, 3, {12, 2, 0}, {301, 0, 0}));    // faster than 300 m/s
+    peerSends(Keys::ROCKET_FOLLOWING_DATA, pose(4, 1, {10, 2, 0}, {50, 0, 0}));     // no such rocket here
+    frames(1);
+    const auto kept = s.controller->GetLatestRocketFollowingStateBT("1_0");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->msgNr, 1);
+    EXPECT_FALSE(s.controller->GetLatestRocketFollowingStateBT("1_4").has_value());
+}
+
+// A car of the real class, never started: enough to see a rocket spin being asked of it.
+class SpinProbeCar : public Vehicle {
+public:
+    void ReCalcInertiaTensor() override {}
+    void FetchInput() override {}
+};
+
+TEST_F(RaceControllerMultiplayer, AnExplosionMessageNeverSpinsTheCarThatFiredTheRocket) {
+    RaceScene& s = race(false);
+    raceStarted(s, 9);
+    auto& holder = engine().createObject("ProbeCars");
+    holder.setActive(false);
+    auto& shooter = engine().createObject("Shooter", &holder).addComponent<SpinProbeCar>();
+    auto& victim = engine().createObject("Victim", &holder).addComponent<SpinProbeCar>();
+    s.participant(1).vehicle = &shooter;
+    s.participant(0).vehicle = &victim;
+    peerSends(Keys::ROCKET_FOLLOWING_GENERATION, Rocket_Following_Generation(kT0, 9, 1, 0, 1, 0));
+    peerSends(Keys::ROCKET_FOLLOWING_GENERATION, Rocket_Following_Generation(kT0, 9, 1, 1, 1, 0));
+    frames(1);
+    ASSERT_EQ(s.map.rockets.size(), 2u);
+    EXPECT_EQ(s.map.rockets[0]->sender, &shooter);
+    // The first names its own shooter as the victim; the second this phone's player.
+    peerSends(Keys::ROCKET_FOLLOWING_EXPLOSION, Rocket_Following_Explosion(kT0, 9, 1, 0, 1, 1, true));
+    frames(1);
+    EXPECT_FALSE(shooter.physicsState.hasToStartRocketSpin);
+    EXPECT_EQ(s.map.rockets[0]->explosions.size(), 1u);
+    peerSends(Keys::ROCKET_FOLLOWING_EXPLOSION, Rocket_Following_Explosion(kT0, 9, 1, 1, 1, 0, true));
+    frames(1);
+    EXPECT_TRUE(victim.physicsState.hasToStartRocketSpin);
+    s.participant(0).vehicle = &mine_;
+    s.participant(1).vehicle = &theirs_;
+}
+
+TEST_F(RaceControllerMultiplayer, TheSamePhoneHandBackComparesMessageNumbersPerRocket) {
+    RaceScene& s = race(false);
+    raceStarted(s, 9);
+    auto pose = [](int32_t instance, int32_t msgNr) {
+        Rocket_Following_Data d;
+        d.raceID = 9;
+        d.msgNr = msgNr;
+        d.rocketID_AssignedParticpant = 0;
+        d.rocketID_RocketInstance = instance;
+        return d;
+    };
+    s.controller->SendRocketInfoToEnemyOnSameDevice(pose(0, 40), 50);
+    s.controller->SendRocketInfoToEnemyOnSameDevice(pose(0, 41), 120);
+    s.controller->SendRocketInfoToEnemyOnSameDevice(pose(0, 39), 200);  // overtaken on the way: dropped
+    s.controller->SendRocketInfoToEnemyOnSameDevice(pose(1, 0), 250);   // a second rocket starts at 0
+    frames(20);
+    ASSERT_TRUE(s.controller->GetLatestRocketFollowingStateBT("0_0").has_value());
+    EXPECT_EQ(s.controller->GetLatestRocketFollowingStateBT("0_0")->msgNr, 41);
+    ASSERT_TRUE(s.controller->GetLatestRocketFollowingStateBT("0_1").has_value());
+    EXPECT_EQ(s.controller->GetLatestRocketFollowingStateBT("0_1")->msgNr, 0);
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ public:
         return rockets.back().get();
     }
     void DeleteFollowRocketAfterSeconds(FollowRocketHooks& rocket, float s) override {
-        static_cast<FakeRocket&>(rocket).deletedAfter_s = s;
+        // A real rocket given to the race by a test removes itself by its own timers.
+        if (auto* fake = dynamic_cast<FakeRocket*>(&rocket)) fake->deletedAfter_s = s;
     }
 
     std::vector<std::unique_ptr<FakeRocket>> rockets;

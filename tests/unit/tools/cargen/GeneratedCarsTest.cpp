@@ -72,6 +72,8 @@ TEST(GeneratedCars, GeneratingTwiceGivesTheSameBytes) { EXPECT_EQ(cargen::genera
 TEST(GeneratedCars, PaintedMeshesAreLightSoThePaintShowsTrue) {
     int painted = 0;
     for (const auto& [path, bytes] : generated()) {
+        // The rocket carries its own colours; only car bodies take a paint.
+        if (!path.starts_with("Vehicles/")) continue;
         if (!path.ends_with(".obj") || path.ends_with("_Details.obj") || path.ends_with("Lights_R.obj")) continue;
         SCOPED_TRACE(path);
         const auto obj = engine::ObjFile::parse(bytes, path);

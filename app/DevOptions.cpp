@@ -8,7 +8,7 @@ void addDevOptions(CLI::App& app, DevOptions& options, bool& dev) {
                  "Developer view: the log on standard error, debug lines, F2 panels and F3 overlay in races, "
                  "and a dev report at the end")
         ->group(group);
-    app.add_flag("--editor", options.editor, "Developer view as in the editor (implies --dev)")->group(group);
+    app.add_flag("--editor", options.editor, "Developer desktop view with the panels open (implies --dev)")->group(group);
     app.add_option("--scene", options.scene,
                    "With --dev: open a test scene (Test-<class>) or a track scene by its internal name "
                    "(Alpha_Map_005...) as a debug race; see --list-scenes")

@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
             platform.input->setSource(std::make_unique<LineFollowingPhone>(options.autopilotItems));
             platform.sdlInput = nullptr;
         }
-        // F2 in a developer window: the panels with the object inspector (shown at once in the editor).
+        // F2 in a developer window: the panels with the object inspector (shown at once with --editor).
         std::unique_ptr<engine::ObjectInspector> inspector;
         std::unique_ptr<engine::DevPanels> devPanels;
         if (options.dev && platform.window && platform.sdlInput) {

@@ -13,7 +13,7 @@ struct DevRaceOptions {
     static inline std::optional<int> laps;                       // the debug race's total races
     static inline std::optional<SingleMultiPlayerMode> mode;     // GenerateRace_Debug's mode
     static inline std::optional<AvailableMaps> track;            // the track of a test scene that takes one
-    static inline bool editor = false;                           // "runs in the editor"
+    static inline bool editor = false;                           // --editor: the developer desktop view
 
     static void Reset() {
         direction.reset();

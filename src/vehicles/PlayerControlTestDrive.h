@@ -1,5 +1,5 @@
 // The player's car in a test drive: driven like the single race's car, but tuned from the model's
-// test specification ("Specification Test 01") instead of its standard one.
+// test tuning ("Specification Test 01") instead of its standard one.
 #pragma once
 
 #include "vehicles/VehicleBaseControl.h"
@@ -9,7 +9,7 @@ public:
     static constexpr const char* kTestSpecificationName = "Specification Test 01";
 
     void ReCalcInertiaTensor() override { ApplyRacingInertia(); }
-    // Replaces both tuning copies by the test specification; the set-up then takes the mass from it.
+    // Replaces both tuning copies by the test tuning; the set-up then takes the mass from it.
     void Initialise() override;
     void FetchInput() override;
     ControlClass GetControlClass() const override { return ControlClass::PlayerControlTestDrive; }

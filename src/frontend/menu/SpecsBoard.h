@@ -1,4 +1,4 @@
-// The specification board: a car's name and four bars (top speed, acceleration, handling, drift).
+// The specs board: a car's name and four bars (top speed, acceleration, handling, drift).
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// An opponent that could not drive is never built: a refused agent specification stops its
+// An opponent that could not drive is never built: a refused agent tuning asset stops its
 // assembly and leaves nothing behind; a missing or refused policy, or a track without usable
 // routes, stops it before its car is made, each with an error naming what is wrong.
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The developer's debug race and test car controls: the fake-sending player car's records reach
 // the same-phone store of a test multiplayer race, a car without a race counts and drops them,
-// a test-drive car is tuned from its test specification, and the debug overlay lists its lines
+// a test-drive car is tuned from its test tuning, and the debug overlay lists its lines
 // in order before and during a race.
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST_F(DebugRaceTest, ATestDriveCarIsTunedFromItsTestSpecification) {
     ASSERT_NE(dynamic_cast<PlayerControlTestDrive*>(car), nullptr);
     engine().runFrame();
     ASSERT_TRUE(car->IsSetUp());
-    // The fixture car's test specification: 1450 kg and 27 m/s against 1200 kg and 30 m/s.
+    // The fixture car's test tuning: 1450 kg and 27 m/s against 1200 kg and 30 m/s.
     EXPECT_FLOAT_EQ(car->rigidbody->mass(), 1450.0f);
     EXPECT_FLOAT_EQ(car->specsOriginal.mass, 1450.0f);
     EXPECT_FLOAT_EQ(car->specsOriginal.maxSpeedForward, 27.0f);

@@ -1,4 +1,4 @@
-// The opponents' assets: the specification's ranges, the policy table per track and direction,
+// The opponents' assets: the accepted ranges of the agent tuning, the policy table per track and direction,
 // and the committed files.
 #include <gtest/gtest.h>
 

@@ -31,7 +31,7 @@ public:
     static constexpr size_t kMaxTexts = 1024;
 
     // Off: every call below returns at once (the game switches the overlays on only in developer
-    // runs). On by default so that engine tests see what they queue.
+    // runs). On by default so the engine's own tests see what they queue.
     static void setEnabled(bool on);
     static bool enabled();
 

@@ -1,4 +1,4 @@
-// One bar of the specs board: a mask slides over a fill that stays put, uncovering
+// One bar of the car's stats board: a mask slides over a fill that stays put, uncovering
 // `fill` (0 to 1) of the bar.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The specs board: a car's name and four bars (top speed, acceleration, handling, drift).
+// The car stats board: a car's name and four bars (top speed, acceleration, handling, drift).
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 // display exists (SDL2 window, GL renderer, SDL input), else headless (null renderer, no input).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -22,7 +23,9 @@
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RealTimeFrames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
@@ -136,18 +139,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tiltrally: no display found, running headless\n");
         options.headless = true;
     }
-    // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
-    // line follower at the wheel, ending with the printed results.
-    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !options.developer.scene &&
-                      !options.inputScript;
-    if (demo) {
-        QuickRaceOptions race;
-        race.laps = 1;
-        options.quickRace = race;
-        options.autopilot = true;
-        std::printf("tiltrally: headless demo race (see --help for a race of your own)\n");
-    }
-
     try {
         if (options.dataDir) engine::storage::DataFolder::setOverride(*options.dataDir);
         if (options.assetsDir) engine::Resources::setRoot(*options.assetsDir);
@@ -158,7 +149,19 @@ int main(int argc, char** argv) {
             return 1;
         }
 
+        // Decided after the window was tried: a display that does not answer runs headless too.
         Platform platform = makePlatform(options);
+        // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
+        // line follower at the wheel, ending with the printed results.
+        const bool demo = options.headless && !options.quickRace && options.frames < 0 && !options.developer.scene &&
+                          !options.inputScript;
+        if (demo) {
+            QuickRaceOptions race;
+            race.laps = 1;
+            options.quickRace = race;
+            options.autopilot = true;
+            std::printf("tiltrally: headless demo race (see --help for a race of your own)\n");
+        }
         if (options.screenshot && !platform.renderer->hasWindow()) {
             // Running on and exiting 0 would look like a written picture.
             std::fprintf(stderr, "tiltrally: --screenshot needs a window; no picture written\n");
@@ -167,10 +170,14 @@ int main(int argc, char** argv) {
 
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
+        engineOptions.realTimeClock = options.realTime;
         engineOptions.seed = options.seed ? *options.seed : seedFromClock();
         engine::Log::info("seed {}{}", engineOptions.seed, options.seed ? "" : " (from the clock; --seed repeats this run)");
         // Made before the engine so that they outlive every source and agent the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
+        if (!options.headless && !engine::Log::enabled() &&
+            dynamic_cast<engine::NullAudioBackend*>(&audio->backend()) != nullptr)
+            std::fprintf(stderr, "tiltrally: no sound device found, the game runs silent\n");
         engine::AgentRuntime agentRuntime;
         engine::UiSystem ui;
         engine::Engine engine(engineOptions);
@@ -234,20 +241,17 @@ int main(int argc, char** argv) {
         // Without a race or a developer scene to start, the game opens in the menu.
         if (!options.quickRace && !options.developer.scene && !options.developer.debugRace) openMainMenu(engine);
 
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
+        // A window measures its frames (vertical sync paces them); a real-time headless run sleeps
+        // to one frame per physics step.
+        engine::RealTimeFrames pacer(options.headless ? static_cast<int>(std::lround(1.0 / engineOptions.headlessFrameTime)) : 0);
+        const bool paced = !options.headless || options.realTime;
         int frame = 0;
         while (!engine.quitRequested() && (options.frames < 0 || frame < options.frames)) {
             if (options.screenshot && frame == options.frames - 1) platform.renderer->requestCapture();
-            if (options.headless) {
+            if (paced)
+                engine.runFrame(pacer.nextFrame());
+            else
                 engine.runFrame();
-            } else {
-                const auto now = Clock::now();
-                // A stall (window dragged, debugger) counts as a quarter second, not as minutes of game.
-                const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
-                last = now;
-                engine.runFrame(dt);
-            }
             ++frame;
             if (devSession && devSession->afterFrame(frame)) engine.requestQuit();
             if (endsByItself)

@@ -6,14 +6,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "prototypes/EarlierKeys.h"
+#include "prototypes/GroundRay.h"
 
 void DemoCarControlSphereForces2::onCreate() { body_ = object().getComponent<engine::RigidBody>(); }
 
 bool DemoCarControlSphereForces2::IsGrounded2() const {
-    for (const engine::RaycastHit& h :
-         engine::Physics::raycastAll(transform().position() + glm::vec3(0, 0.5f, 0), glm::vec3(0, -1, 0), 0.85f))
-        if (h.rigidBody() != body_) return true;
-    return false;
+    return GroundRay::below(transform().position() + glm::vec3(0, 0.5f, 0), glm::vec3(0, -1, 0), 0.85f, body_).hit;
 }
 
 void DemoCarControlSphereForces2::onFrame() {

@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "prototypes/EarlierKeys.h"
+#include "prototypes/GroundRay.h"
 
 void SinglePlayerTestCar::onCreate() {
     body_ = object().getComponent<engine::RigidBody>();
@@ -17,9 +18,7 @@ void SinglePlayerTestCar::onCreate() {
 
 bool SinglePlayerTestCar::IsGrounded() const {
     const glm::vec3 down = -transform().up();
-    for (const engine::RaycastHit& h : engine::Physics::raycastAll(transform().position() - down * 0.01f, down, 1.2f))
-        if (h.rigidBody() != body_) return true;
-    return false;
+    return GroundRay::below(transform().position() - down * 0.01f, down, 1.2f, body_).hit;
 }
 
 void SinglePlayerTestCar::onFixedStep() {

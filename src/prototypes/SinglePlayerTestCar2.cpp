@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "prototypes/EarlierKeys.h"
+#include "prototypes/GroundRay.h"
 
 void SinglePlayerTestCar2::onCreate() {
     body_ = object().getComponent<engine::RigidBody>();
@@ -15,9 +16,7 @@ void SinglePlayerTestCar2::onCreate() {
 
 bool SinglePlayerTestCar2::IsGrounded() const {
     const glm::vec3 down = -transform().up();
-    for (const engine::RaycastHit& h : engine::Physics::raycastAll(transform().position(), down, 0.23f))
-        if (h.rigidBody() != body_) return true;
-    return false;
+    return GroundRay::below(transform().position(), down, 0.23f, body_).hit;
 }
 
 void SinglePlayerTestCar2::onFixedStep() {

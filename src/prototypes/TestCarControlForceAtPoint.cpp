@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "prototypes/GroundRay.h"
 
 void TestCarControlForceAtPoint::onCreate() { body_ = object().getComponent<engine::RigidBody>(); }
 
@@ -15,12 +16,7 @@ void TestCarControlForceAtPoint::onFixedStep() {
     const glm::vec3 down = -transform().up();
     for (const glm::vec3& local : points) {
         const glm::vec3 point = transform().transformPoint(local);
-        engine::RaycastHit ground;
-        for (const engine::RaycastHit& h : engine::Physics::raycastAll(point, down, kRayLength_m))
-            if (h.rigidBody() != body_) {
-                ground = h;
-                break;
-            }
+        const engine::RaycastHit ground = GroundRay::below(point, down, kRayLength_m, body_);
         if (!ground) continue;
         const float compression = std::clamp(0.75f - ground.distance, 0.5f, 1.0f);
         engine::Log::info("Kompression = {}", compression);

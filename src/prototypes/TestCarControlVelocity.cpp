@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "prototypes/EarlierKeys.h"
+#include "prototypes/GroundRay.h"
 
 void TestCarControlVelocity::onCreate() {
     body_ = object().getComponent<engine::RigidBody>();
@@ -11,10 +12,7 @@ void TestCarControlVelocity::onCreate() {
 }
 
 bool TestCarControlVelocity::IsGrounded() const {
-    for (const engine::RaycastHit& h :
-         engine::Physics::raycastAll(transform().position() + glm::vec3(0, 0.5f, 0), glm::vec3(0, -1, 0), 0.55f))
-        if (h.rigidBody() != body_) return true;
-    return false;
+    return GroundRay::below(transform().position() + glm::vec3(0, 0.5f, 0), glm::vec3(0, -1, 0), 0.55f, body_).hit;
 }
 
 void TestCarControlVelocity::onFrame() {

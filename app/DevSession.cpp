@@ -121,7 +121,8 @@ DevSession::DevSession(engine::Engine& engine, const CommandLine& options)
         } else {
             engine_.scenes().load(*d.scene);
         }
-        headlessRace_ = options.headless && options.frames < 0 && testbench::isTrackScene(base.value_or(*d.scene));
+        headlessRace_ = options.headless && options.frames < 0 && testbench::isTrackScene(base.value_or(*d.scene)) &&
+                        !testbench::isRouteEditorScene(*d.scene);
     }
 }
 

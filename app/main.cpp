@@ -23,6 +23,7 @@
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RealTimeFrames.h"
 #include "engine/core/Log.h"
@@ -138,18 +139,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tiltrally: no display found, running headless\n");
         options.headless = true;
     }
-    // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
-    // line follower at the wheel, ending with the printed results.
-    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !options.developer.scene &&
-                      !options.inputScript;
-    if (demo) {
-        QuickRaceOptions race;
-        race.laps = 1;
-        options.quickRace = race;
-        options.autopilot = true;
-        std::printf("tiltrally: headless demo race (see --help for a race of your own)\n");
-    }
-
     try {
         if (options.dataDir) engine::storage::DataFolder::setOverride(*options.dataDir);
         if (options.assetsDir) engine::Resources::setRoot(*options.assetsDir);
@@ -160,7 +149,19 @@ int main(int argc, char** argv) {
             return 1;
         }
 
+        // Decided after the window was tried: a display that does not answer runs headless too.
         Platform platform = makePlatform(options);
+        // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
+        // line follower at the wheel, ending with the printed results.
+        const bool demo = options.headless && !options.quickRace && options.frames < 0 && !options.developer.scene &&
+                          !options.inputScript;
+        if (demo) {
+            QuickRaceOptions race;
+            race.laps = 1;
+            options.quickRace = race;
+            options.autopilot = true;
+            std::printf("tiltrally: headless demo race (see --help for a race of your own)\n");
+        }
         if (options.screenshot && !platform.renderer->hasWindow()) {
             // Running on and exiting 0 would look like a written picture.
             std::fprintf(stderr, "tiltrally: --screenshot needs a window; no picture written\n");
@@ -174,6 +175,9 @@ int main(int argc, char** argv) {
         engine::Log::info("seed {}{}", engineOptions.seed, options.seed ? "" : " (from the clock; --seed repeats this run)");
         // Made before the engine so that they outlive every source and agent the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
+        if (!options.headless && !engine::Log::enabled() &&
+            dynamic_cast<engine::NullAudioBackend*>(&audio->backend()) != nullptr)
+            std::fprintf(stderr, "tiltrally: no sound device found, the game runs silent\n");
         engine::AgentRuntime agentRuntime;
         engine::UiSystem ui;
         engine::Engine engine(engineOptions);

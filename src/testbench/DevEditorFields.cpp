@@ -6,6 +6,7 @@
 #include "prototypes/PathToFileStorer.h"
 #include "testbench/BoostSimulator.h"
 #include "testbench/DebugOverlayToggle.h"
+#include "testbench/RouteEditorFields.h"
 #include "testbench/UI_Controller_Debug.h"
 #include "vehicles/PlayerControlMultiFakeMessageSend.h"
 
@@ -25,6 +26,7 @@ void registerDevEditorFields() {
     EditorFields::addText("PathToFileStorer", "filePath", &PathToFileStorer::filePath);
     EditorFields::addText("FileToPathTransformer", "filePath", &FileToPathTransformer::filePath);
     EditorFields::addFloat("BoostSimulator", "boostConsumptionFactor", &BoostSimulator::boostConsumptionFactor, 0.0, 10.0);
+    registerRouteEditorFields();
 }
 
 }  // namespace testbench

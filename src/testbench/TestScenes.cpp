@@ -9,7 +9,14 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "core/MapDatabase.h"
+#include "prototypes/BezierCurveGenerator.h"
+#include "prototypes/CSVWriterTest.h"
 #include "prototypes/CalculateAngle.h"
+#include "prototypes/CheckpointEditor.h"
+#include "prototypes/CheckpointEditor2.h"
+#include "prototypes/DebugMapTestKiSpawner.h"
+#include "testbench/DevRaceOptions.h"
 #include "scenes/TrackEnvironment.h"
 #include "scenes/TrackScenes.h"
 #include "core/RaceParticipant.h"
@@ -152,6 +159,20 @@ void buildBoostBar(engine::Scene& scene) {
     scene.createObject("BoostSimulator").addComponent<BoostSimulator>();
 }
 
+// The route editors edit the track of --track (Northern Hills by default) in --direction.
+AvailableMaps editedTrack() { return DevRaceOptions::track.value_or(AvailableMaps::Hills); }
+
+template <class Editor>
+Editor& routeEditor(engine::Scene& scene, const std::string& name) {
+    auto& editor = scene.createObject(name).addComponent<Editor>();
+    editor.map = editedTrack();
+    editor.direction = DevRaceOptions::direction.value_or(RaceDirection::NORMAL);
+    return editor;
+}
+
+// The ideal line of the ground oval, which these scenes stand on.
+constexpr const char* kGroundLine = "Maps/Alpha_Map_004/BezierCurve_Direction_0_Option_0";
+
 const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>>& recipes() {
     static const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>> list = {
         {"Test-PlayerControlTestDrive",
@@ -196,6 +217,27 @@ const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>>& 
          }},
         // Laid over the debug race of Northern Hills (see baseSceneOf).
         {"Test-UI_Controller_Main", buildEarlierInterface},
+        // The route editors are laid over the debug race of the edited track (see baseSceneOf).
+        {"Test-CheckpointEditor", [](engine::Scene& scene) { routeEditor<CheckpointEditor>(scene, "CheckpointEditor"); }},
+        {"Test-CheckpointEditor2", [](engine::Scene& scene) { routeEditor<CheckpointEditor2>(scene, "CheckpointEditor2"); }},
+        {"Test-DebugMapTestKiSpawner",
+         [](engine::Scene& scene) {
+             auto& editor = routeEditor<CheckpointEditor>(scene, "CheckpointEditor");
+             auto& spawner = scene.createObject("DebugMapTestKiSpawner").addComponent<DebugMapTestKiSpawner>();
+             spawner._checkpointEditor = engine::ComponentRef<CheckpointEditor>(&editor);
+             spawner.map = editor.map;
+             spawner.direction = editor.direction;
+         }},
+        {"Test-BezierCurveGenerator",
+         [](engine::Scene& scene) {
+             buildGround(scene);
+             scene.createObject("BezierCurveGenerator").addComponent<BezierCurveGenerator>().bezierCurvePath = kGroundLine;
+         }},
+        {"Test-CSVWriterTest",
+         [](engine::Scene& scene) {
+             buildGround(scene);
+             scene.createObject("CSVWriterTest").addComponent<CSVWriterTest>().bezierCurvePath = kGroundLine;
+         }},
     };
     return list;
 }
@@ -219,7 +261,12 @@ const std::vector<std::string>& testSceneNames() {
 
 std::optional<std::string> baseSceneOf(const std::string& name) {
     if (name == "Test-UI_Controller_Main") return std::string("Alpha_Map_005");
+    if (isRouteEditorScene(name)) return MapDatabase::GetSceneName(editedTrack());
     return std::nullopt;
+}
+
+bool isRouteEditorScene(const std::string& name) {
+    return name == "Test-CheckpointEditor" || name == "Test-CheckpointEditor2" || name == "Test-DebugMapTestKiSpawner";
 }
 
 bool isTrackScene(const std::string& name) {

@@ -16,5 +16,8 @@ std::vector<std::string> developerSceneNames();
 bool isTrackScene(const std::string& name);
 // The track scene a test scene is laid over (loaded first, the test scene added to it), if any.
 std::optional<std::string> baseSceneOf(const std::string& name);
+// The route editors' scenes: laid over the edited track's debug race (--track, --direction), they
+// run headless for 30 s of game time or --frames, not until the race ends.
+bool isRouteEditorScene(const std::string& name);
 
 }  // namespace testbench

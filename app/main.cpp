@@ -14,6 +14,7 @@
 #include "HeadlessRaceEnd.h"
 #include "DevSession.h"
 #include "QuickRace.h"
+#include "RouteEditorPanel.h"
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
 #include "frontend/FrontendBoot.h"
@@ -221,12 +222,17 @@ int main(int argc, char** argv) {
         }
         // F2 in a developer window: the panels with the object inspector (shown at once with --editor).
         std::unique_ptr<engine::ObjectInspector> inspector;
+        std::unique_ptr<RouteEditorPanel> routePanel;
         std::unique_ptr<engine::DevPanels> devPanels;
         if (options.dev && platform.window && platform.sdlInput) {
             inspector = std::make_unique<engine::ObjectInspector>(engine);
+            routePanel = std::make_unique<RouteEditorPanel>(engine);
             devPanels = std::make_unique<engine::DevPanels>(
                 *platform.window, static_cast<engine::GlRenderer&>(*platform.renderer), *platform.sdlInput);
-            devPanels->setContent([&inspector] { inspector->draw(); });
+            devPanels->setContent([&inspector, &routePanel] {
+                inspector->draw();
+                routePanel->draw();
+            });
             devPanels->setVisible(options.developer.editor);
         }
         // Every quick race prints its results; a headless one without --frames also ends by itself.

@@ -8,7 +8,6 @@
 #include "prototypes/BezierCurveGenerator.h"
 #include "prototypes/CSVWriterTest.h"
 #include "prototypes/CheckpointEditor.h"
-#include "prototypes/CheckpointEditor2.h"
 #include "prototypes/CheckpointMarker.h"
 #include "prototypes/DebugMapTestKiSpawner.h"
 
@@ -49,8 +48,8 @@ void addEditor(const std::string& type) {
 }  // namespace
 
 void registerRouteEditorFields() {
+    // Also the fields of CheckpointEditor2 (a CheckpointEditor): one --set reaches both.
     addEditor<CheckpointEditor>("CheckpointEditor");
-    addEditor<CheckpointEditor2>("CheckpointEditor2");
     const std::string marker = "CheckpointMarker";
     EditorFields::addBool(marker, "possibleRecoverCheckpoint", &CheckpointMarker::possibleRecoverCheckpoint);
     EditorFields::addBool(marker, "decisionCheckpoint", &CheckpointMarker::decisionCheckpoint);

@@ -16,6 +16,7 @@
 #include "prototypes/CheckpointEditor.h"
 #include "prototypes/CheckpointEditor2.h"
 #include "prototypes/DebugMapTestKiSpawner.h"
+#include "prototypes/EditorFreeCamera.h"
 #include "testbench/DevRaceOptions.h"
 #include "scenes/TrackEnvironment.h"
 #include "scenes/TrackScenes.h"
@@ -218,11 +219,15 @@ const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>>& 
         // Laid over the debug race of Northern Hills (see baseSceneOf).
         {"Test-UI_Controller_Main", buildEarlierInterface},
         // The route editors are laid over the debug race of the edited track (see baseSceneOf).
-        {"Test-CheckpointEditor", [](engine::Scene& scene) { routeEditor<CheckpointEditor>(scene, "CheckpointEditor"); }},
+        {"Test-CheckpointEditor",
+         [](engine::Scene& scene) {
+             routeEditor<CheckpointEditor>(scene, "CheckpointEditor").object().addComponent<EditorFreeCamera>();
+         }},
         {"Test-CheckpointEditor2", [](engine::Scene& scene) { routeEditor<CheckpointEditor2>(scene, "CheckpointEditor2"); }},
         {"Test-DebugMapTestKiSpawner",
          [](engine::Scene& scene) {
              auto& editor = routeEditor<CheckpointEditor>(scene, "CheckpointEditor");
+             editor.object().addComponent<EditorFreeCamera>();
              auto& spawner = scene.createObject("DebugMapTestKiSpawner").addComponent<DebugMapTestKiSpawner>();
              spawner._checkpointEditor = engine::ComponentRef<CheckpointEditor>(&editor);
              spawner.map = editor.map;

@@ -16,7 +16,10 @@
 #include "engine/core/SceneObject.h"
 #include "opponents/CheckpointWriterReader.h"
 #include "opponents/KIUtils.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "prototypes/CheckpointEditor.h"
+#include "prototypes/CheckpointEditor2.h"
 #include "prototypes/CheckpointMarker.h"
 #include "prototypes/DebugMapTestKiSpawner.h"
 #include "support/PhysicsFixture.h"
@@ -206,6 +209,40 @@ TEST_F(RouteEditorTest, ARouteFileThatDoesNotParseIsNamedAndNeverWrittenBack) {
     EXPECT_NE(problems_[0].find("option1_json"), std::string::npos);
     EXPECT_TRUE(e.SaveAll());
     EXPECT_EQ(readFile(file(1)), "{ not a route");
+}
+
+TEST_F(RouteEditorTest, EachReleaseOfHInsertsWhereTheDriverStandsBeforeTheSameIndex) {
+    writeRoute(0, ring(6));
+    auto source = std::make_unique<engine::ScriptedInputSource>();
+    engine::ScriptedInputSource& script = *source;
+    engine::Input input(std::move(source));
+    engine().addSystem(input);
+    auto& driver = engine().createObject("Driver");
+    auto& e = engine().createObject("CheckpointEditor2").addComponent<CheckpointEditor2>();
+    e.autosave = false;
+    e.driver = driver.ref();
+    e.insertBeforeIndex = 2;
+    engine().runFrame();
+    const int64_t f = engine().time().frameCount;
+    driver.transform().setPosition({3.0f, 1.0f, 12.0f});
+    script.keyHold(f + 1, engine::Key::H, 2);
+    engine().runFrames(5);
+    driver.transform().setPosition({4.0f, 1.0f, 14.0f});
+    script.keyHold(f + 6, engine::Key::H, 2);
+    engine().runFrames(5);
+    const RouteOption& list = (*e._checkpoints)[0];
+    ASSERT_EQ(list.size(), 8u);
+    EXPECT_EQ(list[2].position, glm::vec3(4.0f, 1.0f, 14.0f)) << "the newest stands first";
+    EXPECT_EQ(list[3].position, glm::vec3(3.0f, 1.0f, 12.0f));
+    // 0 to the size is allowed (the size appends); beyond it is ignored with a warning.
+    for (const auto& [before, size] : {std::pair{8, 9u}, std::pair{10, 9u}, std::pair{0, 10u}}) {
+        e.insertBeforeIndex = before;
+        script.keyHold(engine().time().frameCount + 1, engine::Key::H, 2);
+        engine().runFrames(5);
+        EXPECT_EQ(list.size(), size) << "before " << before;
+    }
+    EXPECT_EQ(list[0].position, glm::vec3(4.0f, 1.0f, 14.0f));
+    engine().removeSystem(input);
 }
 
 // Stand-in opponents: the n-th one "drives" its lap in lap_s[n] (the last value for the rest).

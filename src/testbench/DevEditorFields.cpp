@@ -4,6 +4,7 @@
 #include "engine/core/EditorFields.h"
 #include "prototypes/FileToPathTransformer.h"
 #include "prototypes/PathToFileStorer.h"
+#include "prototypes/SinglePlayerEnemyWheelCollider.h"
 #include "testbench/BoostSimulator.h"
 #include "testbench/DebugOverlayToggle.h"
 #include "testbench/RouteEditorFields.h"
@@ -25,6 +26,8 @@ void registerDevEditorFields() {
     EditorFields::addBool("DebugOverlayToggle", "showAtStart", &DebugOverlayToggle::showAtStart);
     EditorFields::addText("PathToFileStorer", "filePath", &PathToFileStorer::filePath);
     EditorFields::addText("FileToPathTransformer", "filePath", &FileToPathTransformer::filePath);
+    EditorFields::addInt("SinglePlayerEnemyWheelCollider", "ParticipantID", &SinglePlayerEnemyWheelCollider::ParticipantID,
+                         -1, 100);
     EditorFields::addFloat("BoostSimulator", "boostConsumptionFactor", &BoostSimulator::boostConsumptionFactor, 0.0, 10.0);
     registerRouteEditorFields();
 }

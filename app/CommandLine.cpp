@@ -11,6 +11,7 @@
 
 #include "core/GameVersion.h"
 #include "core/MapDatabase.h"
+#include "engine/link/DeviceAddress.h"
 #include "vehicles/VehicleDatabase.h"
 #include "vehicles/VehicleMaterialDatabase.h"
 
@@ -149,7 +150,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     std::optional<int> laps;
     auto* raceOption = app.add_option("--race", race, "Start a race at once instead of the menu: versus | tournament");
     // --track, --direction and --laps also serve a developer scene (--scene).
-    app.add_option("--track", track, "Quick race: the track (" + listed(raceTracks()) + ")");
+    app.add_option("--track", track, "Quick race: the track (" + listed(raceTracks()) + "; Map_004 is the small test oval)");
     app.add_option("--direction", direction, "Quick race: normal | reversed");
     app.add_option("--laps", laps, "Quick race: number of laps (1 or more)");
     app.add_option("--difficulty", difficulty, "Quick race: the opponents' level (" +
@@ -157,7 +158,19 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         ->needs(raceOption);
     app.add_option("--car", car, "Quick race: the player's car (" + listed(raceCars()) + ")")->needs(raceOption);
     app.add_option("--paint", paint, "Quick race: the player's paint (" + listed(racePaints()) + ")")->needs(raceOption);
+    std::optional<std::string> multiplayer, peer;
+    auto* multiplayerOption =
+        app.add_option("--multiplayer", multiplayer,
+                       "Quick race: a versus race against a second game over the link, as its server | client")
+            ->needs(raceOption);
+    app.add_option("--peer", peer, "Quick race: the server's link address for --multiplayer client "
+                                   "(the server prints it; default: the first game discovery finds within 15 s)")
+        ->needs(multiplayerOption);
     addDevOptions(app, out.developer, out.dev);
+    app.add_option("--trace-cars", out.traceCars,
+                   "Write every car's position at every physics step to this CSV file "
+                   "(clock_ms,participant_id,own|remote,x,y,z; two-player races on the server's clock)")
+        ->group("Developer and tests");
     app.add_option("--input-script", out.inputScript,
                    "Play the run from a script of taps, keys, checks and screenshots; a failed step exits 3")
         ->group("Developer and tests");
@@ -186,13 +199,37 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     QuickRaceOptions quick;
     const bool ok =
         pick("--race", race, namedValues<GameMode>(2), quick.gameMode) &&
-        pick("--track", track, raceTracks(), quick.track) &&
+        // Any track of the table races, the small test oval Map_004 too (tests); help lists the released ones.
+        pick("--track", track, offeredTracks(), quick.track) &&
         pick("--direction", direction, namedValues<RaceDirection>(2), quick.direction) &&
         pick("--difficulty", difficulty, namedValues<AvailableKis>(static_cast<int>(AvailableKis::NOT_SELECTED) + 1,
                                                                    AvailableKis::NOT_SELECTED),
              quick.difficulty) &&
         pick("--car", car, raceCars(), quick.car) && pick("--paint", paint, racePaints(), quick.paint);
     if (!ok || !parseLaps(laps, quick.laps)) return kBadValue;
+    if (multiplayer) {
+        LinkRole role = LinkRole::Server;
+        if (!pick("--multiplayer", multiplayer,
+                  std::vector<std::pair<std::string, LinkRole>>{{"server", LinkRole::Server}, {"client", LinkRole::Client}},
+                  role))
+            return kBadValue;
+        if (quick.gameMode != GameMode::VERSUS) {
+            std::fprintf(stderr, "tiltrally: --multiplayer: only a versus race runs over the link (--race versus)\n");
+            return kBadValue;
+        }
+        if (peer && role != LinkRole::Client) {
+            std::fprintf(stderr, "tiltrally: --peer: only the client connects to a peer (--multiplayer client)\n");
+            return kBadValue;
+        }
+        if (peer) *peer = upper(*peer);  // addresses are shown in upper case; typed ones may not be
+        if (peer && !engine::link::isValidDeviceAddress(*peer)) {
+            std::fprintf(stderr, "tiltrally: --peer: '%s' is not a link address (six hex pairs, 02:1A:2B:3C:4D:5E)\n",
+                         peer->c_str());
+            return kBadValue;
+        }
+        quick.multiplayer = role;
+        quick.peer = peer;
+    }
     out.quickRace = quick;
     return std::nullopt;
 }

@@ -61,6 +61,11 @@ bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options) {
     menu.vehicleMainPlayer = options.car;
     menu.materialOfMainPlayer = options.paint;
     menu.tournamentMaps.fill({options.track, options.direction});
+    leaveMenuWithSettings(engine);
+    return true;
+}
+
+void leaveMenuWithSettings(engine::Engine& engine) {
     // The sound the menu would have set up: car levels and the music from the saved settings.
     if (AudioController::Instance() == nullptr) AudioController::Create();
     if (AudioController* audio = AudioController::Instance()) {
@@ -72,7 +77,6 @@ bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options) {
     flow.OnLeavingMenu(commandLineMenu);
     // The scene arrives asynchronously; once it is there, say what of a race it lacks.
     engine.after(1.0, [&engine] { reportMissingRaceParts(engine); });
-    return true;
 }
 
 void reportMissingRaceParts(engine::Engine& engine) {

@@ -13,5 +13,8 @@ class Engine;
 // saying why on standard error) when the track has no race scene in this build.
 bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options);
 
+// The menu's hand-over once MenuSettings holds the race: sound, the game flow, OnLeavingMenu.
+void leaveMenuWithSettings(engine::Engine& engine);
+
 // Names on standard error each part of a race the loaded race scene lacks.
 void reportMissingRaceParts(engine::Engine& engine);

@@ -9,6 +9,7 @@
 
 #include <charconv>
 
+#include "core/GameFlowController.h"
 #include "core/GameVersion.h"
 #include "core/MapDatabase.h"
 #include "engine/link/DeviceAddress.h"
@@ -98,18 +99,41 @@ bool parseSeed(const std::optional<std::string>& text, std::optional<uint64_t>& 
     return true;
 }
 
-bool parseLaps(const std::optional<int>& laps, int& out) {
-    if (!laps) return true;
-    if (*laps < 1) {
-        std::fprintf(stderr, "tiltrally: --laps: %d is not a number of laps (1 or more)\n", *laps);
+// A whole number of at least `least`, digits only (no sign, no fraction, nothing after it).
+std::optional<int> wholeNumber(const std::string& text, int least) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || ptr != end || value < least) return std::nullopt;
+    return value;
+}
+
+bool parseLaps(const std::optional<std::string>& text, int& out) {
+    if (!text) return true;
+    const std::optional<int> laps = wholeNumber(*text, 1);
+    if (!laps) {
+        std::fprintf(stderr, "tiltrally: --laps: '%s' is not a number of laps (a whole number, 1 or more)\n",
+                     text->c_str());
         return false;
     }
     out = *laps;
     return true;
 }
 
+bool parseFrames(const std::optional<std::string>& text, int& out) {
+    if (!text) return true;
+    const std::optional<int> frames = wholeNumber(*text, 0);
+    if (!frames) {
+        std::fprintf(stderr, "tiltrally: --frames: '%s' is not a number of frames (a whole number, 0 or more)\n",
+                     text->c_str());
+        return false;
+    }
+    out = *frames;
+    return true;
+}
+
 bool parseSceneChoices(const std::optional<std::string>& track, const std::optional<std::string>& direction,
-                       const std::optional<int>& laps, CommandLine& out) {
+                       const std::optional<std::string>& laps, CommandLine& out) {
     AvailableMaps map = AvailableMaps::Hills;
     RaceDirection dir = RaceDirection::NORMAL;
     int lapCount = 1;
@@ -136,7 +160,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
                    "Seed of the run's random generator (0 to 18446744073709551615); the same seed gives the same race. "
                    "Without it the seed comes from the clock");
     app.add_flag("--fullscreen", out.fullscreen, "Fill the screen instead of a 1280x720 window");
-    auto* frames = app.add_option("--frames", out.frames, "Run this many frames, then exit");
+    std::optional<std::string> frameCount;
+    auto* frames = app.add_option("--frames", frameCount, "Run this many frames, then exit");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to this file (needs --frames)")
         ->needs(frames);
     app.add_flag("--log", out.log, "Write the log to standard error even in a release build");
@@ -147,25 +172,35 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         ->needs(autopilot);
 
     std::optional<std::string> race, track, direction, difficulty, car, paint;
-    std::optional<int> laps;
-    auto* raceOption = app.add_option("--race", race, "Start a race at once instead of the menu: versus | tournament");
+    std::optional<std::string> laps;
+    const std::string quickRace = "Quick race (what the menu would choose)";
+    auto* raceOption = app.add_option("--race", race, "Start a race at once instead of the menu: versus | tournament")
+                           ->group(quickRace);
     // --track, --direction and --laps also serve a developer scene (--scene).
-    app.add_option("--track", track, "Quick race: the track (" + listed(raceTracks()) + "; Map_004 is the small test oval)");
-    app.add_option("--direction", direction, "Quick race: normal | reversed");
-    app.add_option("--laps", laps, "Quick race: number of laps (1 or more)");
+    app.add_option("--track", track, "Quick race: the track (" + listed(raceTracks()) + "; Map_004 is the small test oval)")->group(quickRace);
+    app.add_option("--direction", direction, "Quick race: normal | reversed")->group(quickRace);
+    app.add_option("--laps", laps, "Quick race: number of laps (1 or more; default 3, a tournament 2 per track)")
+        ->group(quickRace);
     app.add_option("--difficulty", difficulty, "Quick race: the opponents' level (" +
                                                listed(namedValues<AvailableKis>(static_cast<int>(AvailableKis::NOT_SELECTED) + 1, AvailableKis::NOT_SELECTED)) + ")")
-        ->needs(raceOption);
-    app.add_option("--car", car, "Quick race: the player's car (" + listed(raceCars()) + ")")->needs(raceOption);
-    app.add_option("--paint", paint, "Quick race: the player's paint (" + listed(racePaints()) + ")")->needs(raceOption);
+        ->needs(raceOption)
+        ->group(quickRace);
+    app.add_option("--car", car, "Quick race: the player's car (" + listed(raceCars()) + ")")
+        ->needs(raceOption)
+        ->group(quickRace);
+    app.add_option("--paint", paint, "Quick race: the player's paint (" + listed(racePaints()) + ")")
+        ->needs(raceOption)
+        ->group(quickRace);
     std::optional<std::string> multiplayer, peer;
     auto* multiplayerOption =
         app.add_option("--multiplayer", multiplayer,
                        "Quick race: a versus race against a second game over the link, as its server | client")
-            ->needs(raceOption);
+            ->needs(raceOption)
+            ->group(quickRace);
     app.add_option("--peer", peer, "Quick race: the server's link address for --multiplayer client "
                                    "(the server prints it; default: the first game discovery finds within 15 s)")
-        ->needs(multiplayerOption);
+        ->needs(multiplayerOption)
+        ->group(quickRace);
     addDevOptions(app, out.developer, out.dev);
     app.add_option("--trace-cars", out.traceCars,
                    "Write every car's position at every physics step to this CSV file "
@@ -186,7 +221,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         return 2;
     }
     constexpr int kBadValue = 2;
-    if (!parseSeed(seed, out.seed)) return kBadValue;
+    if (!parseSeed(seed, out.seed) || !parseFrames(frameCount, out.frames)) return kBadValue;
     if (!race && (track || direction || laps)) {
         if (!out.developer.scene) {
             std::fprintf(stderr, "tiltrally: --track, --direction and --laps need --race or --scene\n");
@@ -206,6 +241,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
                                                                    AvailableKis::NOT_SELECTED),
              quick.difficulty) &&
         pick("--car", car, raceCars(), quick.car) && pick("--paint", paint, racePaints(), quick.paint);
+    if (quick.gameMode == GameMode::TOURNAMENT) quick.laps = GameFlowController::kTournamentLaps;
     if (!ok || !parseLaps(laps, quick.laps)) return kBadValue;
     if (multiplayer) {
         LinkRole role = LinkRole::Server;

@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "frontend/UserNameRule.h"
 #include "frontend/audio/AudioController.h"
 #include "vehicles/MainCameraControl.h"
 #include "vehicles/Vehicle.h"
@@ -33,6 +34,8 @@ bool hasComponentNamed(engine::Engine& engine, const char* objectName, bool (*te
     engine::SceneObject* object = engine.find(objectName);
     return object && test(*object);
 }
+
+constexpr const char* kStandInPlayerName = "Player";
 
 }  // namespace
 
@@ -73,8 +76,15 @@ void leaveMenuWithSettings(engine::Engine& engine) {
         audio->PlayMusic(Playlists::MENU);
     }
     auto& flow = engine.createObject(GameFlowController::kObjectName).addComponent<GameFlowController>();
+    if (options.gameMode == GameMode::TOURNAMENT) flow.SetTournamentLaps(options.laps);
     CommandLineMenu commandLineMenu;
+    // The menu sends a player without a name to the tutorial's name page first; a quick race
+    // skips it, so a fresh data folder races as "Player" (for this run only: nothing is saved).
+    std::string& savedName = User::Instance().settings.username;
+    const std::string keptName = savedName;
+    if (UserNameRule::Clean(savedName).empty()) savedName = kStandInPlayerName;
     flow.OnLeavingMenu(commandLineMenu);
+    savedName = keptName;
     // The scene arrives asynchronously; once it is there, say what of a race it lacks.
     engine.after(1.0, [&engine] { reportMissingRaceParts(engine); });
 }

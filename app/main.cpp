@@ -16,6 +16,7 @@
 #include "LinkedRaceStart.h"
 #include "DevSession.h"
 #include "QuickRace.h"
+#include "RouteEditorPanel.h"
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
 #include "frontend/FrontendBoot.h"
@@ -25,6 +26,7 @@
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RealTimeFrames.h"
 #include "engine/core/Log.h"
@@ -158,21 +160,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tiltrally: no display found, running headless\n");
         options.headless = true;
     }
-    // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
-    // line follower at the wheel, ending with the printed results.
-    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !options.developer.scene &&
-                      !options.inputScript;
-    // A race against another process keeps step with it on the real clock.
-    const bool linkedRace = options.quickRace && options.quickRace->multiplayer;
-    if (linkedRace && options.headless) options.realTime = true;
-    if (demo) {
-        QuickRaceOptions race;
-        race.laps = 1;
-        options.quickRace = race;
-        options.autopilot = true;
-        std::printf("tiltrally: headless demo race (see --help for a race of your own)\n");
-    }
-
     try {
         if (options.dataDir) engine::storage::DataFolder::setOverride(*options.dataDir);
         if (options.assetsDir) engine::Resources::setRoot(*options.assetsDir);
@@ -183,7 +170,22 @@ int main(int argc, char** argv) {
             return 1;
         }
 
+        // Decided after the window was tried: a display that does not answer runs headless too.
         Platform platform = makePlatform(options);
+        // A race against another process keeps step with it on the real clock.
+        const bool linkedRace = options.quickRace && options.quickRace->multiplayer;
+        if (linkedRace && options.headless) options.realTime = true;
+        // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
+        // line follower at the wheel, ending with the printed results.
+        const bool demo = options.headless && !options.quickRace && options.frames < 0 && !options.developer.scene &&
+                          !options.inputScript;
+        if (demo) {
+            QuickRaceOptions race;
+            race.laps = 1;
+            options.quickRace = race;
+            options.autopilot = true;
+            std::printf("tiltrally: headless demo race (see --help for a race of your own)\n");
+        }
         if (options.screenshot && !platform.renderer->hasWindow()) {
             // Running on and exiting 0 would look like a written picture.
             std::fprintf(stderr, "tiltrally: --screenshot needs a window; no picture written\n");
@@ -197,6 +199,9 @@ int main(int argc, char** argv) {
         engine::Log::info("seed {}{}", engineOptions.seed, options.seed ? "" : " (from the clock; --seed repeats this run)");
         // Made before the engine so that they outlive every source and agent the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
+        if (!options.headless && !engine::Log::enabled() &&
+            dynamic_cast<engine::NullAudioBackend*>(&audio->backend()) != nullptr)
+            std::fprintf(stderr, "tiltrally: no sound device found, the game runs silent\n");
         engine::AgentRuntime agentRuntime;
         engine::UiSystem ui;
         engine::Engine engine(engineOptions);
@@ -240,12 +245,17 @@ int main(int argc, char** argv) {
         }
         // F2 in a developer window: the panels with the object inspector (shown at once with --editor).
         std::unique_ptr<engine::ObjectInspector> inspector;
+        std::unique_ptr<RouteEditorPanel> routePanel;
         std::unique_ptr<engine::DevPanels> devPanels;
         if (options.dev && platform.window && platform.sdlInput) {
             inspector = std::make_unique<engine::ObjectInspector>(engine);
+            routePanel = std::make_unique<RouteEditorPanel>(engine);
             devPanels = std::make_unique<engine::DevPanels>(
                 *platform.window, static_cast<engine::GlRenderer&>(*platform.renderer), *platform.sdlInput);
-            devPanels->setContent([&inspector] { inspector->draw(); });
+            devPanels->setContent([&inspector, &routePanel] {
+                inspector->draw();
+                routePanel->draw();
+            });
             devPanels->setVisible(options.developer.editor);
         }
         // Every quick race prints its results; a headless one without --frames also ends by itself.

@@ -33,7 +33,9 @@ void GameFlowController::onCreate() {
     object().keepAcrossScenes();
 }
 
-void GameFlowController::onStart() { gameFlowState = GameFlowState::MENU_FIRST_GAME_START; }
+void GameFlowController::onStart() {
+    if (!mainSceneRequested_) gameFlowState = GameFlowState::MENU_FIRST_GAME_START;
+}
 
 void GameFlowController::LoadNextMainScene(const std::string& sceneName, GameFlowState state) {
     if (Connectivity::BluetoothConnector::alreadyInstatiated)
@@ -41,6 +43,7 @@ void GameFlowController::LoadNextMainScene(const std::string& sceneName, GameFlo
     // The results wait reads the race of the scene that is about to go.
     stopTask(waitOnEnemiesToFinishGameTask);
     gameFlowState = state;
+    mainSceneRequested_ = true;
     engine().scenes().loadAsync(sceneName, engine::LoadSceneMode::Single);
 }
 
@@ -100,7 +103,7 @@ RaceBuildInformation GameFlowController::GetRaceBuildInformation() {
                                     m.selectedMap, m.kiType);
     if (m.gameMode == GameMode::TOURNAMENT && tournamentStateHandler) {
         const auto [map, direction] = tournamentStateHandler->getCurrentMapAndDirection();
-        return RaceBuildInformation(m.singleMultiPlayerMode, 2, GameMode::TOURNAMENT, direction, map, m.kiType);
+        return RaceBuildInformation(m.singleMultiPlayerMode, tournamentLaps_, GameMode::TOURNAMENT, direction, map, m.kiType);
     }
     throw std::runtime_error("This GameMode is not known");
 }

@@ -4,8 +4,10 @@
 #include "engine/core/EditorFields.h"
 #include "prototypes/FileToPathTransformer.h"
 #include "prototypes/PathToFileStorer.h"
+#include "prototypes/SinglePlayerEnemyWheelCollider.h"
 #include "testbench/BoostSimulator.h"
 #include "testbench/DebugOverlayToggle.h"
+#include "testbench/RouteEditorFields.h"
 #include "testbench/UI_Controller_Debug.h"
 #include "vehicles/PlayerControlMultiFakeMessageSend.h"
 
@@ -24,7 +26,10 @@ void registerDevEditorFields() {
     EditorFields::addBool("DebugOverlayToggle", "showAtStart", &DebugOverlayToggle::showAtStart);
     EditorFields::addText("PathToFileStorer", "filePath", &PathToFileStorer::filePath);
     EditorFields::addText("FileToPathTransformer", "filePath", &FileToPathTransformer::filePath);
+    EditorFields::addInt("SinglePlayerEnemyWheelCollider", "ParticipantID", &SinglePlayerEnemyWheelCollider::ParticipantID,
+                         -1, 100);
     EditorFields::addFloat("BoostSimulator", "boostConsumptionFactor", &BoostSimulator::boostConsumptionFactor, 0.0, 10.0);
+    registerRouteEditorFields();
 }
 
 }  // namespace testbench

@@ -126,6 +126,25 @@ TEST_F(GameFlow, RaceBuildInformationFollowsTheGameMode) {
     EXPECT_EQ(tournament.Direction(), RaceDirection::REVERSED);
 }
 
+TEST_F(GameFlow, ATournamentFromTheCommandLineDrivesTheLapsItAskedFor) {
+    menu_.settings.gameMode = GameMode::TOURNAMENT;
+    flow().SetTournamentLaps(1);
+    flow().OnLeavingMenu(menu_);
+    EXPECT_EQ(flow().GetRaceBuildInformation().NumberOfLaps(), 1);
+}
+
+// A race started from the command line leaves the "menu" in the frame the flow is made, before
+// the flow's first frame: the flow's start must not take the race's state back to the menu's.
+TEST_F(GameFlow, ARaceStartedBeforeTheFlowsFirstFrameKeepsItsStateAndShowsTimes) {
+    flow().object().destroy();
+    frames(1);
+    flow_ = &engine_->createObject(GameFlowController::kObjectName).addComponent<GameFlowController>();
+    finishVersusRace(1);  // OnLeavingMenu at once, then frames
+    EXPECT_EQ(flow().GetGameFlowState(), GameFlowState::VERSUS_RACE);
+    ASSERT_NE(table(), nullptr);
+    EXPECT_EQ(table()->mode, RaceResultsThridColumnMode::TIMES);
+}
+
 TEST_F(GameFlow, VersusCoinsByPlaceWithTheFirstVictoryBonusOnce) {
     struct Case {
         int place;

@@ -177,7 +177,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     auto* raceOption = app.add_option("--race", race, "Start a race at once instead of the menu: versus | tournament")
                            ->group(quickRace);
     // --track, --direction and --laps also serve a developer scene (--scene).
-    app.add_option("--track", track, "Quick race: the track (" + listed(raceTracks()) + "; Map_004 is the small test oval)")->group(quickRace);
+    app.add_option("--track", track, "Quick race: the track (" + listed(raceTracks()) + ")")->group(quickRace);
     app.add_option("--direction", direction, "Quick race: normal | reversed")->group(quickRace);
     app.add_option("--laps", laps, "Quick race: number of laps (1 or more; default 3, a tournament 2 per track)")
         ->group(quickRace);
@@ -234,8 +234,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     QuickRaceOptions quick;
     const bool ok =
         pick("--race", race, namedValues<GameMode>(2), quick.gameMode) &&
-        // Any track of the table races, the small test oval Map_004 too (tests); help lists the released ones.
-        pick("--track", track, offeredTracks(), quick.track) &&
+        pick("--track", track, raceTracks(), quick.track) &&
         pick("--direction", direction, namedValues<RaceDirection>(2), quick.direction) &&
         pick("--difficulty", difficulty, namedValues<AvailableKis>(static_cast<int>(AvailableKis::NOT_SELECTED) + 1,
                                                                    AvailableKis::NOT_SELECTED),

@@ -81,7 +81,7 @@ bool LinkedRaceStart::CountdownRuns() const {
 
 void LinkedRaceStart::SendOwnSetUp(MessageStructs::Keys key) {
     MenuSettings& menu = MenuSettings::Instance();
-    menu.nameOfMainPlayer = User::Instance().settings.username;
+    menu.nameOfMainPlayer = playerNameForRace();
     connector().sendMessage(key, MessageStructs::MenuSettingsTransfer(menu));
 }
 

@@ -35,7 +35,6 @@ bool hasComponentNamed(engine::Engine& engine, const char* objectName, bool (*te
     return object && test(*object);
 }
 
-constexpr const char* kStandInPlayerName = "Player";
 
 }  // namespace
 
@@ -76,7 +75,8 @@ void leaveMenuWithSettings(engine::Engine& engine) {
         audio->PlayMusic(Playlists::MENU);
     }
     auto& flow = engine.createObject(GameFlowController::kObjectName).addComponent<GameFlowController>();
-    if (options.gameMode == GameMode::TOURNAMENT) flow.SetTournamentLaps(options.laps);
+    const MenuSettings& menu = MenuSettings::Instance();
+    if (menu.gameMode == GameMode::TOURNAMENT) flow.SetTournamentLaps(menu.numberOfLaps);
     CommandLineMenu commandLineMenu;
     // The menu sends a player without a name to the tutorial's name page first; a quick race
     // skips it, so a fresh data folder races as "Player" (for this run only: nothing is saved).
@@ -87,6 +87,11 @@ void leaveMenuWithSettings(engine::Engine& engine) {
     savedName = keptName;
     // The scene arrives asynchronously; once it is there, say what of a race it lacks.
     engine.after(1.0, [&engine] { reportMissingRaceParts(engine); });
+}
+
+std::string playerNameForRace() {
+    const std::string& saved = User::Instance().settings.username;
+    return UserNameRule::Clean(saved).empty() ? std::string(kStandInPlayerName) : saved;
 }
 
 void reportMissingRaceParts(engine::Engine& engine) {

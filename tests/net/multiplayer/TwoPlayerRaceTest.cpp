@@ -54,9 +54,9 @@ protected:
     }
 
     std::vector<std::string> gameArgs(const std::string& side) const {
-        return {"--headless",   "--race",  "versus",        "--track",     "Map_004",          "--laps",
-                "1",            "--autopilot", "--seed",    side == "server" ? "1" : "2", "--data-dir",
-                (root_ / side).string(), "--trace-cars", (root_ / side / "trace.csv").string(), "--multiplayer", side};
+        return {"--headless", "--race", "versus", "--laps", "1", "--autopilot", "--seed", side == "server" ? "1" : "2",
+                "--data-dir", (root_ / side).string(), "--trace-cars", (root_ / side / "trace.csv").string(),
+                "--multiplayer", side};
     }
 
     // Starts both games and returns once both have handed over to the race.

@@ -206,6 +206,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
                    "Write every car's position at every physics step to this CSV file "
                    "(clock_ms,participant_id,own|remote,x,y,z; two-player races on the server's clock)")
         ->group("Developer and tests");
+    // Two processes benching the link against each other need frames at the pace of the real clock.
+    app.add_flag("--realtime", out.realTime,
+                 "With --headless: pace frames on the real clock (one per physics step) and keep Clock on real time")
+        ->needs(app.get_option("--headless"))
+        ->group("Developer and tests");
     app.add_option("--input-script", out.inputScript,
                    "Play the run from a script of taps, keys, checks and screenshots; a failed step exits 3")
         ->group("Developer and tests");

@@ -3,6 +3,7 @@
 #include "core/DontDestroy.h"
 #include "core/GameLayers.h"
 #include "core/TrackElementComponents.h"
+#include "multiplayer/BluetoothConnection.h"
 #include "opponents/OpponentComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
@@ -11,6 +12,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "frontend/FrontendBoot.h"
+#include "frontend/connectionlost/ConnectionLostErrorPage.h"
 #include "frontend/pause/PauseMenuScene.h"
 #include "frontend/raceui/RaceUiScene.h"
 #include "frontend/results/RaceResultsScene.h"
@@ -49,11 +51,13 @@ void registerGameContent() {
     AudioController::registerAudioController();
     MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
+    registerBluetoothConnectionComponent();
     RaceUiScene::Register();
     TutorialCheckpoint::registerTutorialCheckpointComponent();
     PauseMenuScene::Register();
     RaceResultsScene::Register();
     SettingsMenuScene::Register();
+    ConnectionLostErrorPage::Register();
     registerFrontendScenes();
     // Developer content: reached only through the developer options.
     KI_Checkpoint::registerComponent();

@@ -1,6 +1,7 @@
 #include "scenes/TrackScenes.h"
 
 #include "core/MapController.h"
+#include "core/MapLoadingHelper.h"
 #include "core/RaceController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
@@ -36,7 +37,9 @@ void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info) {
     engine::SceneObject& track = engine::Resources::instantiate("Maps/" + info.trackScene + "/Track");
     TrackEnvironment::load(info.trackScene).apply();
 
-    scene.createObject("MapController").addComponent<MapController>();
+    engine::SceneObject& builder = scene.createObject("MapController");
+    builder.addComponent<MapController>();
+    builder.addComponent<MapLoadingHelper>();
     scene.createObject("RaceController").addComponent<RaceController>();
     // The camera waits where its fly-through ends, so the first frame already looks at the grid.
     engine::SceneObject& camera = scene.createObject("MainCamera");

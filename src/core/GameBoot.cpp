@@ -13,6 +13,8 @@
 #include "engine/ui/UiComponents.h"
 #include "frontend/FrontendBoot.h"
 #include "frontend/connectionlost/ConnectionLostErrorPage.h"
+#include "frontend/effects/CustomLODSystem.h"
+#include "frontend/effects/ScrollTexture.h"
 #include "frontend/pause/PauseMenuScene.h"
 #include "frontend/raceui/RaceUiScene.h"
 #include "frontend/results/RaceResultsScene.h"
@@ -48,6 +50,8 @@ void registerGameContent() {
     Item::registerItemComponent();
     CrashDetector::registerCrashDetectorComponent();
     ItemBoxMotion::registerItemBoxMotionComponent();
+    ScrollTexture::registerScrollTextureComponent();
+    CustomLODSystem::registerCustomLODSystemComponent();
     AudioController::registerAudioController();
     MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();

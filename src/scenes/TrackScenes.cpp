@@ -7,6 +7,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/PostProcessVolume.h"
+#include "frontend/effects/PostProcessingController.h"
 #include "frontend/tutorial/TutorialScene.h"
 #include "scenes/TrackEnvironment.h"
 #include "vehicles/CameraRig.h"
@@ -14,6 +16,9 @@
 namespace {
 
 const glm::vec3 kFallbackCameraPosition(0.0f, 30.0f, -40.0f);  // metres
+// The tracks' colour profile: a little more contrast and colour than the plain flat-lit picture.
+constexpr float kProfileContrast = 6.0f;
+constexpr float kProfileSaturation = 10.0f;
 
 }  // namespace
 
@@ -36,6 +41,13 @@ const std::vector<TrackSceneInfo>& trackScenes() {
 void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info) {
     engine::SceneObject& track = engine::Resources::instantiate("Maps/" + info.trackScene + "/Track");
     TrackEnvironment::load(info.trackScene).apply();
+
+    // The screen effects (the boost's contrast pulse) on the race's colour profile.
+    engine::SceneObject& volume = scene.createObject(PostProcessingHooks::kObjectName);
+    auto& profile = volume.addComponent<engine::PostProcessVolume>();
+    profile.contrast = kProfileContrast;
+    profile.saturation = kProfileSaturation;
+    volume.addComponent<PostProcessingController>();
 
     engine::SceneObject& builder = scene.createObject("MapController");
     builder.addComponent<MapController>();

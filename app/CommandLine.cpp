@@ -191,6 +191,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         ->needs(raceOption)
         ->group(quickRace);
     addDevOptions(app, out.developer, out.dev);
+    // Two processes benching the link against each other need frames at the pace of the real clock.
+    app.add_flag("--realtime", out.realTime,
+                 "With --headless: pace frames on the real clock (one per physics step) and keep Clock on real time")
+        ->needs(app.get_option("--headless"))
+        ->group("Developer and tests");
     app.add_option("--input-script", out.inputScript,
                    "Play the run from a script of taps, keys, checks and screenshots; a failed step exits 3")
         ->group("Developer and tests");

@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include <cstdio>
-#include <limits>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -14,58 +14,34 @@
 #include "engine/render/DebugDraw.h"
 #include "prototypes/CheckpointEditor.h"
 #include "prototypes/CheckpointMarker.h"
-
-namespace {
-
-constexpr float kPickRadius_px = 24.0f;
-
-}  // namespace
+#include "prototypes/MarkerPicking.h"
 
 void RouteEditorPanel::pickAndDragInView() {
     CheckpointEditor* editor = engine_.findComponent<CheckpointEditor>();
     engine::Camera* camera = engine::Camera::main(engine_);
     const ImGuiIO& io = ImGui::GetIO();
-    if (editor == nullptr || camera == nullptr || io.WantCaptureMouse) {
-        if (!ImGui::IsMouseDown(0)) dragging_ = false;
-        return;
-    }
+    if (!ImGui::IsMouseDown(0)) dragging_ = false;
+    if (editor == nullptr || camera == nullptr || io.WantCaptureMouse) return;
     const glm::ivec2 screen(static_cast<int>(io.DisplaySize.x), static_cast<int>(io.DisplaySize.y));
     // The camera counts screen pixels from the bottom, the panels from the top.
     const glm::vec2 mouse(io.MousePos.x, io.DisplaySize.y - io.MousePos.y);
     if (ImGui::IsMouseClicked(0)) {
-        float best = kPickRadius_px;
-        engine::ObjectRef found;
+        std::vector<engine::ObjectRef> refs;
+        std::vector<glm::vec3> points;
         for (const auto& option : editor->_checkpointMarkers)
-            for (const engine::ObjectRef& ref : option) {
-                engine::SceneObject* marker = engine_.resolve(ref);
-                if (marker == nullptr || !marker->activeInHierarchy()) continue;
-                const auto p = camera->worldToScreenPoint(marker->transform().position(), screen);
-                if (!p) continue;
-                const float d = glm::distance(glm::vec2(*p), mouse);
-                if (d < best) {
-                    best = d;
-                    found = ref;
+            for (const engine::ObjectRef& ref : option)
+                if (engine::SceneObject* marker = engine_.resolve(ref); marker && marker->activeInHierarchy()) {
+                    refs.push_back(ref);
+                    points.push_back(marker->transform().position());
                 }
-            }
-        picked_ = found;
-        dragging_ = engine_.resolve(found) != nullptr;
+        const std::optional<size_t> hit = MarkerPicking::Pick(*camera, screen, mouse, points);
+        picked_ = hit ? refs[*hit] : engine::ObjectRef();
+        dragging_ = hit.has_value();
     }
-    if (!ImGui::IsMouseDown(0)) dragging_ = false;
     engine::SceneObject* marker = engine_.resolve(picked_);
     if (!dragging_ || marker == nullptr) return;
-    // The mouse ray onto the horizontal plane at the marker's height.
-    const float aspect = static_cast<float>(screen.x) / static_cast<float>(std::max(screen.y, 1));
-    const glm::mat4 inverse = glm::inverse(camera->projectionMatrix(aspect) * camera->viewMatrix());
-    const glm::vec2 ndc = mouse / glm::vec2(screen) * 2.0f - 1.0f;
-    glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f), farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
-    nearPoint /= nearPoint.w;
-    farPoint /= farPoint.w;
-    const glm::vec3 from(nearPoint), direction = glm::vec3(farPoint) - glm::vec3(nearPoint);
-    const float height = marker->transform().position().y;
-    if (std::abs(direction.y) < 1e-6f) return;
-    const float along = (height - from.y) / direction.y;
-    if (along <= 0.0f) return;
-    marker->transform().setPosition(from + direction * along);
+    if (const auto onPlane = MarkerPicking::OnHeightPlane(*camera, screen, mouse, marker->transform().position().y))
+        marker->transform().setPosition(*onPlane);
 }
 
 void RouteEditorPanel::draw() {

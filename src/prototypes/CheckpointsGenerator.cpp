@@ -71,20 +71,15 @@ RouteOption CheckpointsGenerator::Generate(const BezierCurve& curve, int distanc
 }
 
 std::string CheckpointsGenerator::CsvLines(const RouteOption& checkpoints) {
+    // "x; y; z;" then "nx;ny;nz": the position's fields are followed by a space, the normal's not.
+    static constexpr const char* kAfter[6] = {"; ", "; ", ";", ";", ";", "\n"};
     std::string out;
     for (const KiCheckpoint& c : checkpoints) {
-        appendFloat(out, c.position.x);
-        out += "; ";
-        appendFloat(out, c.position.y);
-        out += "; ";
-        appendFloat(out, c.position.z);
-        out += ";";
-        appendFloat(out, c.normal.x);
-        out += ";";
-        appendFloat(out, c.normal.y);
-        out += ";";
-        appendFloat(out, c.normal.z);
-        out += "\n";
+        const float values[6] = {c.position.x, c.position.y, c.position.z, c.normal.x, c.normal.y, c.normal.z};
+        for (int i = 0; i < 6; ++i) {
+            appendFloat(out, values[i]);
+            out += kAfter[i];
+        }
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Rotation.h"
+#include "engine/ml/PolicyModel.h"
 #include "opponents/EnemyControlKi.h"
 #include "opponents/KIUtils.h"
 #include "opponents/KiController.h"
@@ -91,7 +92,12 @@ void DebugMapTestKiSpawner::SpawnOne() {
         }
         supervisor->SetKiCheckpointOptions(checkpoints);
         supervisor->Init(map, direction, o, car->vehicleModel);
-        agent->Init(KIUtils::GetMainKiBrain(map, d), checkpoints, o, KIUtils::GetNextCheckpointIndex(option, c));
+        const auto brain = KIUtils::GetMainKiBrain(map, d);
+        if (brain->provenance().trainer == "hand-set" && spawned_ == 0)
+            engine::Log::warning("DebugMapTestKiSpawner: the policy of {} is a hand-set stand-in (steer at the target, "
+                                 "full throttle), not a trained policy",
+                                 KIUtils::MainKiBrainSlot(map, d));
+        agent->Init(brain, checkpoints, o, KIUtils::GetNextCheckpointIndex(option, c));
         allKiController.emplace_back(supervisor);
         agents_.emplace_back(agent);
         ++spawned_;

@@ -33,6 +33,8 @@
 #include "testbench/UI_Controller_Main.h"
 #include "testbench/UI_Controller_Test.h"
 #include "testbench/DemoCar.h"
+#include "testbench/EarlierControllerScenes.h"
+#include "testbench/SoundTuningScenes.h"
 #include "testbench/DevReportSubject.h"
 #include "testbench/TEST_SingleplayerCreator.h"
 #include "testbench/TestEnvironmentManagement.h"
@@ -251,14 +253,24 @@ const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>>& 
 
 void registerTestScenes() {
     registerDemoCarTemplate();
+    registerEarlierControllerSupport();
     for (const auto& [name, recipe] : recipes())
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
+    for (const auto& [name, recipe] : earlierControllerScenes())
+        if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
+    for (const auto& [name, recipe] : soundTuningScenes())
+        if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
 }
+
+engine::SceneObject& buildTestOvalGround(engine::Scene& scene) { return buildGround(scene); }
+engine::SceneObject* testOvalStartPosition(int index) { return startPosition(index); }
 
 const std::vector<std::string>& testSceneNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
         for (const auto& [name, recipe] : recipes()) out.push_back(name);
+        for (const auto& [name, recipe] : earlierControllerScenes()) out.push_back(name);
+        for (const auto& [name, recipe] : soundTuningScenes()) out.push_back(name);
         return out;
     }();
     return names;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "trackgen/DrivingLines.h"
+#include "trackgen/SensorSpan.h"
 #include "trackgen/TrackMeshes.h"
 
 namespace trackgen {
@@ -163,7 +164,7 @@ Json globalElementsTemplate(const RoadModel& road, int direction) {
     return root;
 }
 
-Json checkpointsAndStartPositionsTemplate(const RoadModel& road, int direction) {
+Json checkpointsAndStartPositionsTemplate(const RoadModel& road, const Terrain& terrain, int direction) {
     const TrackDesign& d = road.design();
     Json root = node("CheckpointsAndStartpositions_Direction" + std::to_string(direction));
 
@@ -187,8 +188,9 @@ Json checkpointsAndStartPositionsTemplate(const RoadModel& road, int direction) 
         Json sensor = withLayerAndTag(node("Checkpoint_" + std::to_string(i)), "Ignore Raycast", "Checkpoint");
         setPosition(sensor, f.at(0.0f));
         setYaw(sensor, yawOf(f.forward));
-        const float span = f.road.width_m + 2.0f * d.shoulderWidth_m;
-        addComponent(sensor, boxTrigger({span, kSensorHeight_m, 1.0f}, {0.0f, kSensorHeight_m * 0.5f - 1.0f, 0.0f}));
+        const SensorSpan span = sensorSpan(road, terrain, f);
+        addComponent(sensor, boxTrigger({span.left_m + span.right_m, span.top_m - span.bottom_m, 1.0f},
+                                        {(span.right_m - span.left_m) * 0.5f, (span.top_m + span.bottom_m) * 0.5f, 0.0f}));
         addComponent(sensor, checkpointSensor(i));
         addChild(sensors, std::move(sensor));
     }

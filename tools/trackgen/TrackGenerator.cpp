@@ -78,7 +78,7 @@ GeneratedFiles generateTrack(const TrackDesign& design) {
         const std::string suffix = std::to_string(d) + ".template.json";
         files[maps + "GlobalElements_Direction" + suffix] = templateText(globalElementsTemplate(road, d));
         files[maps + "CheckpointsAndStartpositions_Direction" + suffix] =
-            templateText(checkpointsAndStartPositionsTemplate(road, d));
+            templateText(checkpointsAndStartPositionsTemplate(road, terrain, d));
         files[maps + "Items_Direction" + suffix] = templateText(itemsTemplate(road, d));
         files[maps + "KICheckpoints_Direction" + suffix] = templateText(testDriverRouteTemplate(road, d));
         for (int o = 0; o < kOptions; ++o) {

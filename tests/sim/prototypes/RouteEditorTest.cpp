@@ -271,12 +271,21 @@ private:
     std::vector<double> alive_;
 };
 
-TEST_F(RouteEditorTest, TheSpawnerKeepsFiveOpponentsAndRemovesEachAtTheTickAfterItsLap) {
+// The stand-in spawner on an editor that does not save.
+class RouteSpawnerTest : public RouteEditorTest {
+protected:
+    std::pair<CheckpointEditor&, StubSpawner&> editorAndSpawner() {
+        auto& e = engine().createObject("CheckpointEditor").addComponent<CheckpointEditor>();
+        e.autosave = false;
+        auto& spawner = engine().createObject("DebugMapTestKiSpawner").addComponent<StubSpawner>();
+        spawner._checkpointEditor = engine::ComponentRef<CheckpointEditor>(&e);
+        return {e, spawner};
+    }
+};
+
+TEST_F(RouteSpawnerTest, TheSpawnerKeepsFiveOpponentsAndRemovesEachAtTheTickAfterItsLap) {
     writeRoute(0, ring(6));
-    auto& e = engine().createObject("CheckpointEditor").addComponent<CheckpointEditor>();
-    e.autosave = false;
-    auto& spawner = engine().createObject("DebugMapTestKiSpawner").addComponent<StubSpawner>();
-    spawner._checkpointEditor = engine::ComponentRef<CheckpointEditor>(&e);
+    auto [e, spawner] = editorAndSpawner();
     spawner.lap_s = {27.0};  // a lap ends between two ticks: removal waits for the next one
     engine().runFrames(static_cast<int>(41.0 / engine().time().fixedDeltaTime()));
     ASSERT_EQ(spawner.spawnedAt.size(), 7u);
@@ -294,12 +303,9 @@ TEST_F(RouteEditorTest, TheSpawnerKeepsFiveOpponentsAndRemovesEachAtTheTickAfter
     EXPECT_NEAR(spawner.spawnedAt[6] - t0, 40.0, 0.05);
 }
 
-TEST_F(RouteEditorTest, TwoLapsEndingInOneIntervalAreBothRemovedAtTheNextTick) {
+TEST_F(RouteSpawnerTest, TwoLapsEndingInOneIntervalAreBothRemovedAtTheNextTick) {
     writeRoute(0, ring(6));
-    auto& e = engine().createObject("CheckpointEditor").addComponent<CheckpointEditor>();
-    e.autosave = false;
-    auto& spawner = engine().createObject("DebugMapTestKiSpawner").addComponent<StubSpawner>();
-    spawner._checkpointEditor = engine::ComponentRef<CheckpointEditor>(&e);
+    auto [e, spawner] = editorAndSpawner();
     spawner.numberOfAgents = 2;
     spawner.timeBetweenSpawns = 5.0f;
     spawner.lap_s = {9.0, 4.5};  // spawned at 0 s and 5 s, both laps done at 9 and 9.5 s
@@ -309,11 +315,8 @@ TEST_F(RouteEditorTest, TwoLapsEndingInOneIntervalAreBothRemovedAtTheNextTick) {
     EXPECT_NEAR(spawner.removedAt[0] - spawner.spawnedAt[0], 10.0, 0.05);
 }
 
-TEST_F(RouteEditorTest, WithoutRouteOptionsTheSpawnerSaysSoAndSpawnsNobody) {
-    auto& e = engine().createObject("CheckpointEditor").addComponent<CheckpointEditor>();
-    e.autosave = false;
-    auto& spawner = engine().createObject("DebugMapTestKiSpawner").addComponent<StubSpawner>();
-    spawner._checkpointEditor = engine::ComponentRef<CheckpointEditor>(&e);
+TEST_F(RouteSpawnerTest, WithoutRouteOptionsTheSpawnerSaysSoAndSpawnsNobody) {
+    auto [e, spawner] = editorAndSpawner();
     engine().runFrames(300);
     EXPECT_TRUE(spawner.spawnedAt.empty());
     ASSERT_FALSE(problems_.empty());

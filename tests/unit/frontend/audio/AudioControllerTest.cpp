@@ -130,6 +130,15 @@ TEST_F(AudioControllerTest, LevelsReachTheMixerAsDecibels) {
     }
 }
 
+// The menu and a quick race start from the saved levels: a player who turned the music off hears none.
+TEST_F(AudioControllerTest, TheSavedLevelsAreAppliedTogether) {
+    User::Instance().settings.audioPercentageOfMaxVolume = 0.25f;
+    User::Instance().settings.musicPercentageOfMaxVolume = 0.0f;
+    controller().ApplySavedLevels();
+    EXPECT_NEAR(parameter(AudioController::kCarVolumeParameter), -12.041f, 1e-3);
+    EXPECT_FLOAT_EQ(parameter(AudioController::kMusicVolumeParameter), -80.0f);
+}
+
 TEST_F(AudioControllerTest, MuteUnmuteAndPitchActOnTheCarSounds) {
     User::Instance().settings.audioPercentageOfMaxVolume = 0.25f;
     AudioController& audio = controller();

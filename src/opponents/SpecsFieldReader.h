@@ -67,7 +67,7 @@ public:
     static nlohmann::json Parse(const std::string& text, const std::string& source) {
         try {
             return nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large for a double
             throw Error(source + ": not JSON (" + e.what() + ")");
         }
     }

@@ -19,6 +19,7 @@
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
+#include "scenes/TrainingScenes.h"
 #include "prototypes/KI_Checkpoint.h"
 #include "testbench/DebugRaceUiScene.h"
 #include "testbench/DevEditorFields.h"
@@ -42,6 +43,7 @@ void registerGameContent() {
     engine::registerRenderComponents();
     engine::registerUiComponents();
     registerTrackScenes();
+    registerTrainingScenes();
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
     CrashDetector::registerCrashDetectorComponent();

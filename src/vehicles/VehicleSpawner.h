@@ -51,6 +51,10 @@ public:
     static void Prepare_ParticleEffects(engine::SceneObject& visibleVehicle, Vehicle& vehicle);
 
     // The race opponent's KI system object under the container, its agent on "AV8_ML-Wrapper".
+    // The training agent: its template under the car's container, MainKiTraining on it, the car's
+    // mlWrapper pointing to it; no model (the trainer's policy drives it).
+    static void CreateEnemyKIV8(const glm::vec3& position, const glm::quat& rotation, EnemyControlKi& control,
+                                engine::SceneObject& vehicleContainer);
     static void CreateEnemyKI(const glm::vec3& position, const glm::quat& rotation, EnemyControlKi& control,
                               engine::SceneObject& vehicleContainer);
 

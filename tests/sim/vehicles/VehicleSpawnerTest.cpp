@@ -12,6 +12,7 @@
 #include "engine/ml/BehaviourParameters.h"
 #include "opponents/EnemyControlKi.h"
 #include "opponents/MainKiInference.h"
+#include "opponents/MainKiTraining.h"
 #include "vehicles/PlayerControlSingle.h"
 #include "vehicles/VehicleAssemblyError.h"
 #include "vehicles/VehiclePurposes.h"
@@ -180,7 +181,6 @@ TEST_F(VehicleSpawnerTest, PurposesWithoutAControlYetFailClearlyAndLeaveNothing)
         Purpose purpose;
         const char* named;  // what the car would need
     } cases[] = {
-        {Purpose::ENEMY_SINGLE_KI_TRAINING_V8, "MainKiTraining"},
         {Purpose::LOST_KI, "LostKI"},
         {Purpose::PLAYER_MULTI, "PlayerControlMulti"},
         {Purpose::ENEMY_MULTI_HUMAN, "EnemyControlMulti"},
@@ -225,9 +225,27 @@ TEST_F(VehicleSpawnerTest, OpponentCarsGetTheAgentControlAndTheRaceOpponentItsKi
         } else {
             EXPECT_EQ(car->kiSystem, nullptr);
         }
+        EXPECT_EQ(car->mlWrapper, nullptr);
         car->container->destroy();
         engine().runFrame();
     }
+}
+
+TEST_F(VehicleSpawnerTest, TheTrainingCarGetsItsAgentOnTheTrainingWrapperWithoutAModel) {
+    auto* car = dynamic_cast<EnemyControlKi*>(VehicleSpawner::SpawnVehicle(
+        V::SmallBus, {3, 1, 4}, glm::quat(1, 0, 0, 0), Purpose::ENEMY_SINGLE_KI_TRAINING_V8, P::BLUE, false,
+        AvailableKis::HARD, AvailableMaps::Hills));
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->kiSystem, nullptr);
+    ASSERT_NE(car->mlWrapper, nullptr);
+    EXPECT_EQ(car->mlWrapper->name(), "AV8_ML-Wrapper");
+    EXPECT_EQ(car->mlWrapper->parent(), car->container);
+    auto* agent = car->mlWrapper->getComponent<MainKiTraining>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->enemyControlKi, car);
+    EXPECT_EQ(agent->behaviourParameters().behaviourName(), "AgentV8");
+    EXPECT_EQ(agent->behaviourParameters().model(), nullptr);
+    EXPECT_EQ(car->object().layer(), engine::Layers::require("Player"));
 }
 
 TEST_F(VehicleSpawnerTest, AnInvalidPurposeIsLoggedAndBuildsNothing) {

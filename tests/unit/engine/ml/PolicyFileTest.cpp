@@ -67,7 +67,8 @@ TEST(PolicyFile, DamagedOrMismatchedFilesAreRefusedNamingTheFault) {
     };
     const Case cases[] = {
         {"another format", [](json& d) { d["format"] = "onnx"; }, "format: must be \"tiltrally-policy\""},
-        {"a later version", [](json& d) { d["version"] = 2; }, "version: is 2, this game reads version 1"},
+        {"a later version", [](json& d) { d["version"] = 3; }, "version: is 3, this game reads versions 1 to 2"},
+        {"version 0", [](json& d) { d["version"] = 0; }, "version: is 0"},
         {"no layers", [](json& d) { d.erase("layers"); }, "missing field \"layers\""},
         {"empty layers", [](json& d) { d["layers"] = json::array(); }, "layers: must be a non-empty array"},
         {"no provenance", [](json& d) { d.erase("provenance"); }, "missing field \"provenance\""},

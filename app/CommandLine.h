@@ -37,6 +37,9 @@ struct CommandLine {
     std::optional<std::string> inputScript;  // scripted play for tests
     std::optional<uint64_t> seed;  // without --seed the run takes one from the clock and logs it
     int frames = -1;  // -1: until the game quits
+    // Headless frames paced on the real clock (RealTimeFrames) with the real Clock::Now, for runs that
+    // keep step with another process; without it a headless run simulates as fast as it can.
+    bool realTime = false;
     std::optional<QuickRaceOptions> quickRace;  // set by --race
     DevOptions developer;
     // A developer scene's choices of --track, --direction and --laps (without --race).

@@ -17,6 +17,10 @@ void addDevOptions(CLI::App& app, DevOptions& options, bool& dev) {
         ->group(group);
     app.add_option("--debug-race", options.debugRace, "The debug race of a track scene: ki (default) | multi | single")
         ->group(group);
+    app.add_option("--test-drivers", options.testDrivers,
+                   "With --scene TRACK: N (1 to 6) rule-based test drivers race instead of the player, on the "
+                   "track's route checkpoints")
+        ->group(group);
     app.add_option("--set", options.sets,
                    "Type.field=value: an editor value, set before the component starts (repeatable)")
         ->group(group);

@@ -18,6 +18,7 @@ struct DevOptions {
     std::vector<std::string> sets;         // "Type.field=value"
     std::optional<std::string> recordPath;
     std::optional<std::string> replayPath;
+    std::optional<int> testDrivers;        // 1 to 6 rule-based test drivers in a track scene
 };
 
 // Adds the options to the parser; `dev` is the --dev flag they belong with.

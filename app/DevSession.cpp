@@ -42,7 +42,8 @@ Vehicle* followedCar(engine::Engine& engine) {
 
 bool DevSession::wanted(const CommandLine& options) {
     const DevOptions& d = options.developer;
-    return options.dev || d.listScenes || !d.sets.empty() || d.recordPath || d.replayPath || d.scene || d.debugRace;
+    return options.dev || d.listScenes || !d.sets.empty() || d.recordPath || d.replayPath || d.scene || d.debugRace ||
+           d.testDrivers;
 }
 
 std::optional<int> DevSession::check(const CommandLine& options) {
@@ -51,8 +52,8 @@ std::optional<int> DevSession::check(const CommandLine& options) {
         for (const std::string& name : testbench::developerSceneNames()) std::printf("%s\n", name.c_str());
         return 0;
     }
-    if ((d.scene || d.debugRace) && !options.dev) {
-        std::fprintf(stderr, "tiltrally: --scene and --debug-race need --dev\n");
+    if ((d.scene || d.debugRace || d.testDrivers) && !options.dev) {
+        std::fprintf(stderr, "tiltrally: --scene, --debug-race and --test-drivers need --dev\n");
         return kBadValue;
     }
     if (d.scene) {
@@ -68,6 +69,17 @@ std::optional<int> DevSession::check(const CommandLine& options) {
         std::fprintf(stderr, "tiltrally: --debug-race: no such choice '%s' (one of: ki, multi, single)\n",
                      d.debugRace->c_str());
         return kBadValue;
+    }
+    if (d.testDrivers) {
+        if (*d.testDrivers < 1 || *d.testDrivers > 6) {
+            std::fprintf(stderr, "tiltrally: --test-drivers: %d is not a number of drivers (1 to 6)\n", *d.testDrivers);
+            return kBadValue;
+        }
+        if (!d.scene || !testbench::isTrackScene(*d.scene) || (d.debugRace && *d.debugRace != "ki")) {
+            std::fprintf(stderr, "tiltrally: --test-drivers needs --scene with a track scene (Alpha_Map_005...) "
+                                 "and the ki debug race\n");
+            return kBadValue;
+        }
     }
     testbench::registerDevEditorFields();
     engine::EditorFields::clearQueued();
@@ -88,6 +100,7 @@ DevSession::DevSession(engine::Engine& engine, const CommandLine& options)
     DevRaceOptions::laps = options.sceneLaps;
     DevRaceOptions::track = options.sceneTrack;
     DevRaceOptions::editor = d.editor;
+    DevRaceOptions::testDrivers = d.testDrivers;
     if (d.debugRace)
         DevRaceOptions::mode = *d.debugRace == "multi"    ? SingleMultiPlayerMode::Map_Testing_Multi
                                : *d.debugRace == "single" ? SingleMultiPlayerMode::Map_Testing_Single

@@ -2,6 +2,7 @@
 // display exists (SDL2 window, GL renderer, SDL input), else headless (null renderer, no input).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -23,6 +24,7 @@
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RealTimeFrames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
@@ -167,6 +169,7 @@ int main(int argc, char** argv) {
 
         engine::EngineOptions engineOptions;
         engineOptions.headless = options.headless;
+        engineOptions.realTimeClock = options.realTime;
         engineOptions.seed = options.seed ? *options.seed : seedFromClock();
         engine::Log::info("seed {}{}", engineOptions.seed, options.seed ? "" : " (from the clock; --seed repeats this run)");
         // Made before the engine so that they outlive every source and agent the engine still holds.
@@ -234,20 +237,17 @@ int main(int argc, char** argv) {
         // Without a race or a developer scene to start, the game opens in the menu.
         if (!options.quickRace && !options.developer.scene && !options.developer.debugRace) openMainMenu(engine);
 
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
+        // A window measures its frames (vertical sync paces them); a real-time headless run sleeps
+        // to one frame per physics step.
+        engine::RealTimeFrames pacer(options.headless ? static_cast<int>(std::lround(1.0 / engineOptions.headlessFrameTime)) : 0);
+        const bool paced = !options.headless || options.realTime;
         int frame = 0;
         while (!engine.quitRequested() && (options.frames < 0 || frame < options.frames)) {
             if (options.screenshot && frame == options.frames - 1) platform.renderer->requestCapture();
-            if (options.headless) {
+            if (paced)
+                engine.runFrame(pacer.nextFrame());
+            else
                 engine.runFrame();
-            } else {
-                const auto now = Clock::now();
-                // A stall (window dragged, debugger) counts as a quarter second, not as minutes of game.
-                const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
-                last = now;
-                engine.runFrame(dt);
-            }
             ++frame;
             if (devSession && devSession->afterFrame(frame)) engine.requestQuit();
             if (endsByItself)

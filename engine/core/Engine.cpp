@@ -25,7 +25,7 @@ Engine::Engine(EngineOptions options) : options_(options), random_(options.seed)
     g_current = this;
     slots_.push_back({});  // slot 0 stays empty so a default ObjectRef never resolves
     scenes_ = std::make_unique<SceneManager>(*this);
-    if (options_.headless) {
+    if (usesSimulatedClock()) {
         Clock::setSource([this] {
             return Clock::anchorMs() + static_cast<int64_t>(std::llround(time_.unscaledTime * 1000.0));
         });
@@ -40,7 +40,7 @@ Engine::~Engine() {
         if (t.handle) destroyTask(t.handle);
     tasks_.clear();
     scenes_.reset();
-    if (options_.headless) Clock::setSource(nullptr);
+    if (usesSimulatedClock()) Clock::setSource(nullptr);
     g_current = previous_;
 }
 

@@ -27,6 +27,9 @@ struct EngineOptions {
     bool headless = true;
     // Headless runs use this frame time (seconds) and simulated time for Clock::Now.
     double headlessFrameTime = Time::kFixedStepSeconds;
+    // A headless run that keeps step with the real world (another machine on the link) reads the
+    // real Clock instead; its caller then paces the frames (RealTimeFrames) and passes their real length.
+    bool realTimeClock = false;
     uint64_t seed = 1;
     // The accumulator never holds more than this many steps, so a stall cannot snowball.
     int maxStepsPerFrame = 8;
@@ -175,6 +178,7 @@ private:
         int64_t startedInFrame;
     };
 
+    bool usesSimulatedClock() const { return options_.headless && !options_.realTimeClock; }
     void startPending();
     void runFixedStep();
     // Calls `hook` once on each system, in order, without copying the list. A system added during

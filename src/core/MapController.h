@@ -40,6 +40,7 @@ public:
         enum class Then { StartCountdown, ReadyHandshake, NoCountdown, CountdownOnceCameraFollows };
         bool waitForLink = false;
         bool items = true, sensors = true, globalElements = true;
+        bool routeCheckpoints = false;  // only a race of rule-based test drivers reads them
         bool slotByStartPosition = false;  // else by participant ID
         VehicleMode mode = VehicleMode::STANDING;
         bool waitForRaceUi = false;
@@ -96,7 +97,8 @@ public:
     void DeleteFollowRocketAfterSeconds(FollowRocketHooks& rocket, float s);
 
     // Build steps, in the order the build task runs them.
-    void LoadDirectionElements(const Race& race, bool items, bool sensors, bool globalElements);
+    void LoadDirectionElements(Race& race, bool items, bool sensors, bool globalElements,
+                               bool routeCheckpoints = false);
     // Grid slots from "StartPositions"; true when slot n was read from "StartPosition_n".
     bool HasStartSlot(int32_t slot) const;
 

@@ -66,6 +66,7 @@ std::optional<MapController::BuildPlan> MapController::PlanFor(const Race& race)
     } else if (type == typeid(LocalTestSingleplayerRace) || type == typeid(LocalTestMultiplayerRace)) {
         plan.then = Then::StartCountdown;
     } else if (type == typeid(LocalTestKIRace)) {
+        plan.routeCheckpoints = static_cast<const LocalTestKIRace&>(race).withTestDrivers;
         plan.cameraOnFirstParticipant = true;
         plan.then = Then::CountdownOnceCameraFollows;
     } else if (type == typeid(TutorialRace)) {
@@ -118,7 +119,7 @@ engine::Task MapController::BuildFor(BuildPlan plan) {
     }
     Race* race = CurrentRace();
     if (!race) co_return;
-    LoadDirectionElements(*race, plan.items, plan.sensors, plan.globalElements);
+    LoadDirectionElements(*race, plan.items, plan.sensors, plan.globalElements, plan.routeCheckpoints);
     if (plan.logSceneName)
         if (engine::Scene* active = engine().scenes().activeScene()) engine::Log::info("{}", active->name());
     for (const auto& participant : race->Participants()) {
@@ -172,7 +173,8 @@ engine::Task MapController::CountdownOnceCameraFollows() {
     if (IRaceController* controller = raceController_.get()) controller->StartCountdown();
 }
 
-void MapController::LoadDirectionElements(const Race& race, bool items, bool sensors, bool globalElements) {
+void MapController::LoadDirectionElements(Race& race, bool items, bool sensors, bool globalElements,
+                                          bool routeCheckpoints) {
     const int d = race.direction == RaceDirection::REVERSED ? 1 : 0;
     std::string sceneName;
     try {
@@ -194,8 +196,15 @@ void MapController::LoadDirectionElements(const Race& race, bool items, bool sen
     if (globalElements) load("GlobalElements_Direction");
     load("CheckpointsAndStartpositions_Direction");
     if (items) load("Items_Direction");
+    // The route checkpoints are a template of their own, so the game's races never carry them.
+    if (routeCheckpoints) load("KICheckpoints_Direction");
     ReadGrid();
     if (sensors) startTask(SubmitCheckpointSensors(ReadCheckpointSensors()));
+    if (routeCheckpoints) {
+        race.SetupKICheckpointSensors(CollectKICheckpoints());
+        engine::Log::info("MapController: {} route checkpoint indices for the test drivers",
+                          race.checkpointKISensors.size());
+    }
 }
 
 bool MapController::HasStartSlot(int32_t slot) const {

@@ -176,7 +176,10 @@ void RaceController::GenerateRace_Debug(SingleMultiPlayerMode mode) {
             DebugMultiplayerMenuData::Player = PlayerSettingsMulti(0, ParticipantType::Server, AvailableVehicles::SteampunkCar,
                                                                   AvailabeMaterials::BLUE);
             DebugMultiplayerMenuData::Enemies.clear();
-            SetRace(LocalTestKIRace::GenerateFromMenuData(this));
+            if (DevRaceOptions::testDrivers)
+                SetRace(LocalTestKIRace::GenerateWithTestDrivers(this, *DevRaceOptions::testDrivers));
+            else
+                SetRace(LocalTestKIRace::GenerateFromMenuData(this));
             race_->catchingUpEnabled = false;
             break;
         }

@@ -12,6 +12,7 @@
 #include "core/SingleplayerExplorationRace.h"
 #include "core/SingleplayerRace.h"
 #include "core/TutorialRace.h"
+#include "vehicles/VehicleDatabase.h"
 
 namespace {
 
@@ -144,6 +145,29 @@ std::unique_ptr<LocalTestKIRace> LocalTestKIRace::GenerateFromMenuData(RaceContr
     race->mapName = DebugMenuData::SelectedMap;
     addDebugMultiplayer(*race, Purpose::ENEMY_SINGLE_KI);
     race->LoadIdealLines(true);
+    return race;
+}
+
+std::unique_ptr<LocalTestKIRace> LocalTestKIRace::GenerateWithTestDrivers(RaceControllerHooks* raceController,
+                                                                         int32_t count) {
+    if (!DebugMenuData::RaceSettings) throw std::logic_error("LocalTestKIRace needs the debug race settings");
+    if (count < 1 || count > 6) throw std::invalid_argument("LocalTestKIRace: 1 to 6 test drivers");
+    std::unique_ptr<LocalTestKIRace> race(new LocalTestKIRace());
+    race->raceController = raceController;
+    race->laps = DebugMenuData::RaceSettings->TotalRaces();
+    race->direction = DebugMenuData::Direction;
+    race->mapName = DebugMenuData::SelectedMap;
+    race->withTestDrivers = true;
+    int32_t id = 0;
+    for (const VehicleInformation& row : VehicleDatabase::GetAllVehicleInformations()) {
+        if (!row.availableForUser) continue;
+        if (id == count) break;
+        race->AddParticipant(RaceParticipant::GenerateNew(race.get(), Purpose::PLAYER_ENEMY_TEST, id,
+                                                          row.vehicleEnumRespresentation, AvailabeMaterials::BLUE, -1));
+        ++id;
+    }
+    // Without the ideal line's debug lines, so the drivers' radar fans stay readable.
+    race->LoadIdealLines(false);
     return race;
 }
 

@@ -14,6 +14,7 @@ struct DevRaceOptions {
     static inline std::optional<SingleMultiPlayerMode> mode;     // GenerateRace_Debug's mode
     static inline std::optional<AvailableMaps> track;            // the track of a test scene that takes one
     static inline bool editor = false;                           // --editor: the developer desktop view
+    static inline std::optional<int> testDrivers;                // rule-based test drivers instead of the player
 
     static void Reset() {
         direction.reset();
@@ -21,5 +22,6 @@ struct DevRaceOptions {
         mode.reset();
         track.reset();
         editor = false;
+        testDrivers.reset();
     }
 };

@@ -21,12 +21,12 @@ int stationCount(const RoadModel& road, float spacing_m) {
     return std::max(8, static_cast<int>(std::lround(road.length() / spacing_m)));
 }
 
+}  // namespace
+
 double targetSpeed(double curvature) {
     // Lateral grip of about 8 m/s^2 in the corners, 40 m/s at most on the straights.
     return std::min(40.0, std::sqrt(8.0 / std::max(std::abs(curvature), 1e-4)));
 }
-
-}  // namespace
 
 glm::vec3 DrivingFrame::at(float lateral_m, float lift_m) const {
     const float normalLateral = glm::dot(right, road.right) > 0.0f ? lateral_m : -lateral_m;

@@ -28,6 +28,9 @@ DrivingFrame drivingFrame(const RoadModel& road, int direction, double distanceF
 // Arc length (normal direction) of a distance driven from the start line in a direction.
 double normalS(const RoadModel& road, int direction, double distanceFromStart_m);
 
+// The racing line's speed (m/s) where the road bends by `curvature` (1/m).
+double targetSpeed(double curvature);
+
 // Lateral offset (metres, right of the normal direction) of a route option's line at s.
 float racingLineLateral(const RoadModel& road, int direction, int option, double s);
 

@@ -250,6 +250,27 @@ TrackDesign TrackDesign::fromJson(const nlohmann::ordered_json& json, const std:
     });
     d.idealLineSpacing_m = r.number("idealLineSpacing_m", 12.0f, 2.0f, 100.0f);
     d.routeSpacing_m = r.number("routeSpacing_m", 15.0f, 2.0f, 100.0f);
+    if (r.has("testDriver")) {
+        DesignReader t(r.object("testDriver"), r.childContext("testDriver"));
+        d.testDriver.spacing_m = t.number("spacing_m", 20.0f, 4.0f, 100.0f);
+        d.testDriver.stretches = listOf<TestDriverStretch>(t, "stretches", [](const auto& j, const std::string& c) {
+            DesignReader g(j, c);
+            TestDriverStretch s;
+            s.direction = g.integer("direction", 0, 0, 1);
+            s.from = g.requireNumber("from", 0.0f, 1.0f);
+            s.to = g.requireNumber("to", 0.0f, 1.0f);
+            if (g.has("maxSpeed_ms")) s.maxSpeed_ms = g.number("maxSpeed_ms", 0.0f, 0.0f, 100.0f);
+            s.biasStrength = g.number("biasStrength", 1.0f, 0.0f, 10.0f);
+            s.strengthTarget = g.number("strengthTarget", 1.0f, 0.0f, 10.0f);
+            s.strengthIdealLine = g.number("strengthIdealLine", 1.0f, 0.0f, 10.0f);
+            s.strengthRadar = g.number("strengthRadar", 1.0f, 0.0f, 10.0f);
+            s.driftMultiplier = g.number("driftMultiplier", 1.0f, 0.0f, 10.0f);
+            if (s.to <= s.from) g.fail("to", "must come after \"from\" (a stretch does not cross the start line)");
+            g.finish();
+            return s;
+        });
+        t.finish();
+    }
     for (const auto& p : r.array("cameraRide")) d.cameraRide.push_back(vec3Of(p, r.childContext("cameraRide")));
 
     if (r.has("tutorial")) {

@@ -120,6 +120,26 @@ struct Detour {
     float offset_m = 0.0f;  // peak extra lateral offset of option 1 in the middle of the range
 };
 
+// A stretch of one direction where the rule-based test driver's route checkpoints carry other
+// weights or a speed hint than the defaults (1 and the racing line's corner speed). `from` and `to`
+// are lap fractions of the centre line as designed, like a detour's.
+struct TestDriverStretch {
+    int direction = 0;
+    float from = 0.0f;
+    float to = 0.0f;
+    std::optional<float> maxSpeed_ms;
+    float biasStrength = 1.0f;
+    float strengthTarget = 1.0f;
+    float strengthIdealLine = 1.0f;
+    float strengthRadar = 1.0f;
+    float driftMultiplier = 1.0f;
+};
+
+struct TestDriverDesign {
+    float spacing_m = 20.0f;  // between route checkpoints along the lap
+    std::vector<TestDriverStretch> stretches;
+};
+
 struct TutorialTrigger {
     std::string type;
     float at = 0.0f;
@@ -164,6 +184,7 @@ struct TrackDesign {
     std::vector<Detour> detours;
     float idealLineSpacing_m = 12.0f;
     float routeSpacing_m = 15.0f;
+    TestDriverDesign testDriver;
     std::vector<glm::vec3> cameraRide;
     std::optional<TutorialDesign> tutorial;
     std::optional<SceneryDesign> scenery;

@@ -8,6 +8,7 @@
 #include "trackgen/RoadModel.h"
 #include "trackgen/Scenery.h"
 #include "trackgen/Terrain.h"
+#include "trackgen/TestDriverRoute.h"
 #include "trackgen/TrackElements.h"
 #include "trackgen/TrackMeshes.h"
 
@@ -79,6 +80,7 @@ GeneratedFiles generateTrack(const TrackDesign& design) {
         files[maps + "CheckpointsAndStartpositions_Direction" + suffix] =
             templateText(checkpointsAndStartPositionsTemplate(road, d));
         files[maps + "Items_Direction" + suffix] = templateText(itemsTemplate(road, d));
+        files[maps + "KICheckpoints_Direction" + suffix] = templateText(testDriverRouteTemplate(road, d));
         for (int o = 0; o < kOptions; ++o) {
             files[idealLineResourcePath(design.scene, d, o) + ".txt"] = idealLineFile(road, d, o);
             files[routeResourcePath(design.scene, d, o) + ".json"] = routeFile(routeCheckpoints(road, d, o));

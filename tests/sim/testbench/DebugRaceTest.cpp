@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/LocalTestKIRace.h"
 #include "core/LocalTestMultiplayerRace.h"
 #include "core/Race.h"
 #include "core/RaceController.h"
@@ -13,6 +14,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
+#include "prototypes/KI_Checkpoint.h"
+#include "prototypes/Test_KI.h"
 #include "support/AssemblyFixture.h"
 #include "testbench/DevRaceOptions.h"
 #include "testbench/UI_Controller_Debug.h"
@@ -135,3 +138,48 @@ TEST_F(DebugRaceTest, OverlayLinesInOrderBeforeAndDuringARace) {
 }
 
 }  // namespace
+
+// Test drivers replace the player, the build collects the track's route checkpoints for them alone,
+// and they drive the oval's lap on them.
+TEST_F(DebugRaceTest, TestDriversLapTheOvalOnItsRouteCheckpoints) {
+    DevRaceOptions::testDrivers = 2;
+    DevRaceOptions::laps = 1;
+    engine().scenes().load("Alpha_Map_004");
+    ASSERT_NE(waitForCar<Test_KI>(400), nullptr);
+    auto* race = dynamic_cast<LocalTestKIRace*>(raceController().currentRace());
+    ASSERT_NE(race, nullptr);
+    ASSERT_EQ(race->Participants().size(), 2u);
+    const AvailableVehicles cars[] = {AvailableVehicles::CompactRallyCar, AvailableVehicles::LuxuryLimousine};
+    for (size_t i = 0; i < 2; ++i) {
+        const RaceParticipant& p = *race->Participants()[i];
+        EXPECT_EQ(p.ID, static_cast<int32_t>(i));
+        EXPECT_EQ(p.purpose, Purpose::PLAYER_ENEMY_TEST);
+        EXPECT_EQ(p.selectedVehicle, cars[i]) << "the offered cars in catalogue order";
+        EXPECT_EQ(p.selectedVehicleMaterial, AvailabeMaterials::BLUE);
+    }
+    ASSERT_GT(race->checkpointKISensors.size(), 8u);
+    for (const auto& [index, list] : race->checkpointKISensors) {
+        ASSERT_FALSE(list.empty());
+        ASSERT_NE(list[0].get(), nullptr) << index;
+        EXPECT_NE(list[0]->GetTarget(), nullptr);
+    }
+    int frames = 0;
+    const auto finished = [&] {
+        for (const auto& p : race->Participants())
+            if (p->raceState != RaceParticipant::State::IN_FINISH) return false;
+        return true;
+    };
+    while (!finished() && frames < 3500) {
+        engine().runFrame();
+        ++frames;
+    }
+    EXPECT_TRUE(finished()) << "one lap of the oval within 70 s of game time";
+}
+
+TEST_F(DebugRaceTest, TheOpponentsDebugRaceCarriesNoRouteCheckpoints) {
+    engine().scenes().load("Alpha_Map_004");
+    for (int i = 0; i < 60; ++i) engine().runFrame();
+    ASSERT_NE(dynamic_cast<LocalTestKIRace*>(raceController().currentRace()), nullptr);
+    EXPECT_TRUE(raceController().currentRace()->checkpointKISensors.empty());
+    EXPECT_TRUE(engine().findAllWithTag("KI_Checkpoint").empty());
+}

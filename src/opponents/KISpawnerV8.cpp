@@ -19,7 +19,8 @@
 void KISpawnerV8::RegisterTemplates() {
     // A bare object: the marker only shows where a checkpoint is in the editor's views.
     if (!engine::Resources::hasTemplate(kDefaultMarkerTemplate))
-        engine::Resources::registerTemplate(kDefaultMarkerTemplate, [](engine::SceneObject&) {});
+        engine::Resources::registerTemplate(kDefaultMarkerTemplate,
+                                            [](engine::SceneObject& marker) { marker.setTag("CheckpointMarker"); });
 }
 
 void KISpawnerV8::onStart() {

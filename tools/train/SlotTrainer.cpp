@@ -9,6 +9,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Sha256.h"
+#include "engine/ml/PolicyFile.h"
 #include "engine/ml/trainer/EvolutionStrategies.h"
 #include "engine/ml/trainer/SeedMix.h"
 #include "opponents/MainKiSpecs.h"
@@ -59,6 +60,14 @@ engine::PolicyModel TrainSlot(const TrainingConfig& config,
     engine::PolicyModel initial = engine::PolicyModel::createRandom(MainKi::kObservationCount, config.hidden,
                                                                     engine::Activation::Tanh,
                                                                     engine::ActionShape{{3, 3, 2}, 0}, random);
+    if (!config.initialPolicy.empty()) {
+        const auto start = engine::PolicyFile::loadResource(config.initialPolicy);
+        if (start->network().parameterCount() != initial.network().parameterCount() ||
+            start->actionShape() != initial.actionShape() || start->observationSize() != initial.observationSize())
+            throw ConfigError("config: initialPolicy \"" + config.initialPolicy + "\" has another network shape than hidden " +
+                              nlohmann::json(config.hidden).dump());
+        initial.mutableNetwork().setParameters(start->network().parameters());
+    }
     engine::EsConfig es;
     es.seed = config.seed;
     es.pairsPerGeneration = config.pairs;
@@ -94,6 +103,8 @@ engine::PolicyModel TrainSlot(const TrainingConfig& config,
     engine::PolicyProvenance& p = policy.mutableProvenance();
     p.trainer = "evolution-strategies";
     p.config = config.source.is_object() ? config.source : nlohmann::ordered_json::object();
+    // The record describes the committed run, not its settings; kept out so remaking gives the same file.
+    p.config.erase("recorded");
     if (!config.source.is_object()) p.config["slot"] = config.slot;
     p.tracks = config.TrackNames();
     p.levels = config.LevelNames();

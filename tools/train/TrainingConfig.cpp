@@ -104,6 +104,9 @@ TrainingConfig TrainingConfig::FromJson(const nlohmann::ordered_json& doc, const
                 if (!v.is_array()) throw fail(name, "must be an array of layer sizes");
                 c.hidden.clear();
                 for (const auto& h : v) c.hidden.push_back(integer(name, h, 1, 512));
+            } else if (name == "initialPolicy") {
+                if (!v.is_string() || v.get<std::string>().empty()) throw fail(name, "must name a policy asset");
+                c.initialPolicy = v.get<std::string>();
             } else if (name == "fitness") {
                 if (!v.is_string() || (v.get<std::string>() != kFitnessWritten && v.get<std::string>() != kFitnessSpeedEverywhere))
                     throw fail(name, fmt::format("must be \"{}\" or \"{}\"", kFitnessWritten, kFitnessSpeedEverywhere));

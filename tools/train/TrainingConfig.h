@@ -41,6 +41,9 @@ struct TrainingConfig {
     float learningRate = 0.02f;
     float weightDecay = 0.005f;
     std::vector<int> hidden{16, 16};
+    // A committed policy to go on from ("ML-KI/Brains/MainKiMap005Dir0"), instead of random weights
+    // drawn from the seed; its network must have the hidden sizes above.
+    std::string initialPolicy;
     std::string fitness = kFitnessSpeedEverywhere;
     int goalCrossings = 0;          // 0: the option's size - 1
     float earlyEndPenalty = 1.0f;

@@ -125,7 +125,20 @@ TEST(PolicyFile, SavedPolicyReadsBackExactly) {
     params[5] = 1.0f / 3.0f;
     params[7] = -std::numeric_limits<float>::min();
     policy.mutableNetwork().setParameters(params);
-    policy.mutableProvenance() = {42, "deadbeef", "evolution-strategies", {{"episodes", 1200}}};
+    engine::PolicyProvenance& provenance = policy.mutableProvenance();
+    provenance.seed = 42;
+    provenance.codeRevision = "deadbeef";
+    provenance.trainer = "evolution-strategies";
+    provenance.figures = {{"episodes", 1200}};
+    // The training record of version 2.
+    provenance.config = nlohmann::ordered_json::parse(R"({"slot": "MainKiMap006Dir0", "seed": 42})");
+    provenance.tracks = {"Desert normal"};
+    provenance.levels = {"EASY", "HARD"};
+    provenance.specs = {{"distanceBetweenCheckpoints", 14.0}};
+    provenance.wallSeconds = 61.0;
+    provenance.threads = 8;
+    provenance.prefixGenerations = 10;
+    provenance.prefixSha256 = std::string(64, 'a');
 
     PolicyFile::save(policy, dir / "policy.json");
     const engine::PolicyModel back = PolicyFile::load(dir / "policy.json");
@@ -134,6 +147,18 @@ TEST(PolicyFile, SavedPolicyReadsBackExactly) {
     EXPECT_EQ(back.provenance().seed, 42u);
     EXPECT_EQ(back.provenance().codeRevision, "deadbeef");
     EXPECT_DOUBLE_EQ(back.provenance().figures.at("episodes"), 1200.0);
+    EXPECT_EQ(back.provenance().config, provenance.config);
+    EXPECT_EQ(back.provenance().tracks, provenance.tracks);
+    EXPECT_EQ(back.provenance().levels, provenance.levels);
+    EXPECT_EQ(back.provenance().specs, provenance.specs);
+    EXPECT_EQ(back.provenance().wallSeconds, 61.0);
+    EXPECT_EQ(back.provenance().threads, 8);
+    EXPECT_EQ(back.provenance().prefixGenerations, 10);
+    EXPECT_EQ(back.provenance().prefixSha256, provenance.prefixSha256);
+    // The same file as written by version 1 (no training record) still reads.
+    auto v1 = PolicyFile::toJson(mltest::tinyPolicy());
+    v1["version"] = 1;
+    EXPECT_NO_THROW(PolicyFile::parse(v1, "v1.json"));
 }
 
 TEST(PolicyFile, NonFinitePolicyIsNeverWritten) {

@@ -1,5 +1,7 @@
 #include "opponents/KISpawnerV8.h"
 
+#include <exception>
+
 #include <glm/geometric.hpp>
 
 #include "core/IRaceCamera.h"
@@ -24,7 +26,12 @@ void KISpawnerV8::RegisterTemplates() {
 }
 
 void KISpawnerV8::onStart() {
-    routes_ = std::make_shared<const RouteOptions>(KIUtils::LoadKiCheckpoints(map, static_cast<int>(direction)));
+    try {
+        routes_ = std::make_shared<const RouteOptions>(KIUtils::LoadKiCheckpoints(map, static_cast<int>(direction)));
+    } catch (const std::exception& e) {
+        engine::Log::error("KISpawnerV8: {}", e.what());
+        routes_ = std::make_shared<const RouteOptions>();
+    }
     if (routes_->empty() || (*routes_)[0].empty()) {
         engine::Log::error("KISpawnerV8: no route options for {} direction {}; no training car is spawned",
                            enumName(map), static_cast<int>(direction));

@@ -12,14 +12,17 @@
 #include "opponents/KISpawnerV8.h"
 #include "opponents/MainKiTraining.h"
 #include "scenes/TrainingScenes.h"
-#include "support/AssemblyFixture.h"
+#include "core/GameBoot.h"
+#include "support/PhysicsFixture.h"
 #include "vehicles/MainCameraControl.h"
 
 namespace {
 
-class KISpawnerV8Test : public testsupport::AssemblyFixture {
+// The game's own cars and tracks: the spawner draws among the offered cars at the level's tuning.
+class KISpawnerV8Test : public testsupport::PhysicsFixture {
 protected:
     KISpawnerV8Test() : input_(std::make_unique<engine::ScriptedInputSource>()) {
+        game::registerGameContent();
         engine().addSystem(runtime_);
         engine().addSystem(input_);
     }

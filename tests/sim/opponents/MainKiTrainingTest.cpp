@@ -34,7 +34,7 @@ protected:
         ground(0.0f, {60.0f, 1.0f, 1400.0f});
         car_ = dynamic_cast<EnemyControlKi*>(VehicleSpawner::SpawnVehicle(
             AvailableVehicles::SmallBus, {0, 1, 0}, glm::quat(1, 0, 0, 0),
-            RaceParticipant::Purpose::ENEMY_SINGLE_KI_TRAINING_V8, AvailabeMaterials::BLUE, false, AvailableKis::HARD,
+            RaceParticipant::Purpose::ENEMY_SINGLE_KI_TRAINING_V8, AvailabeMaterials::BLUE, false, AvailableKis::NOT_SELECTED,
             AvailableMaps::NOT_SELECTED));
         ASSERT_NE(car_, nullptr);
         agent_ = car_->mlWrapper->getComponent<MainKiTraining>();
@@ -121,12 +121,9 @@ TEST_F(MainKiTrainingTest, EpisodesEndAtTheGoalAfterTheHundredthIdleDecisionOrFi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         routes({straight(10)});
+        agent_->onEpisodeBegin();  // clears the once-per-episode end (and draws a start, replaced here)
         agent_->CurrentTargetCheckpointIndex = 0;
-        agent_->NumberOfCheckpointsReached = 0;
-        agent_->DecisionsSinceLastCheckpoint = 0;
-        agent_->DecisionCounter = 0;
         const int ended = agent_->CompletedTrainingEpisodes();
-        agent_->onEpisodeBegin();  // clears the once-per-episode end
         c.drive(*agent_);
         EXPECT_EQ(agent_->CompletedTrainingEpisodes(), ended + 1);
         EXPECT_EQ(agent_->LastEpisodeEnd(), c.end);
@@ -232,8 +229,9 @@ TEST_F(MainKiTrainingTest, TheEpisodeBeginPutsTheCarAtItsStartCheckpoint) {
     engine().runFrames(10);
     ASSERT_TRUE(agent_->EpisodeBeginCompleted());
     EXPECT_NEAR(car_->rigidbody->position().z, 42.0f, 1.0f);
-    // The start checkpoint is itself the first target.
-    EXPECT_EQ(agent_->CurrentTargetCheckpointIndex, 3);
+    // The start checkpoint is itself the first target, crossed at the first decision.
+    EXPECT_EQ(agent_->CurrentTargetCheckpointIndex, 4);
+    EXPECT_EQ(agent_->NumberOfCheckpointsReached, 1);
 }
 
 }  // namespace

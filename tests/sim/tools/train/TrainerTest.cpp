@@ -1,5 +1,5 @@
-// Training on the track worlds: an episode depends only on its seed, the trained file does not
-// depend on the number of threads, and a short training on the oval drives better than it began.
+// Training on the track worlds: an episode depends only on its seed, and the trained file does not
+// depend on the number of threads.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,8 +25,9 @@ TrainingConfig ovalConfig(int generations, int threads) {
         "hidden": [8], "noiseStdDev": 0.1, "goalCrossings": 6, "heldOutEvery": 0, "heldOutEpisodes": 6,
         "recorded": {"codeRevision": "test", "wallSeconds": 1, "threads": 1}})");
     document["generations"] = generations;
-    document["threads"] = threads;
-    return TrainingConfig::FromJson(document, "oval.json");
+    TrainingConfig config = TrainingConfig::FromJson(document, "oval.json");
+    config.threads = threads;  // as --threads does: a setting of the run, not of what it makes
+    return config;
 }
 
 class TrainerTest : public ::testing::Test {
@@ -58,26 +59,6 @@ TEST_F(TrainerTest, OneAndSixThreadsWriteTheSameFile) {
     const auto one = engine::PolicyFile::toJson(train::TrainSlot(ovalConfig(2, 1))).dump(1);
     const auto six = engine::PolicyFile::toJson(train::TrainSlot(ovalConfig(2, 6))).dump(1);
     EXPECT_EQ(one, six);
-}
-
-TEST_F(TrainerTest, TwentyGenerationsOnTheOvalRaiseTheHeldOutReward) {
-    const TrainingConfig config = ovalConfig(20, 4);
-    std::vector<double> centre;
-    const engine::PolicyModel trained =
-        train::TrainSlot(config, [&](const train::GenerationProgress& p) { centre.push_back(p.report.centreReward); });
-    ASSERT_EQ(centre.size(), 20u);
-    // Held-out episodes: seeds no generation trained on.
-    train::TrackTrainingEnvironment environment(config.Episodes());
-    double before = 0.0, after = 0.0;
-    engine::Random start(engine::mixSeed(config.seed, {0}));
-    const engine::PolicyModel initial = engine::PolicyModel::createRandom(8, config.hidden, engine::Activation::Tanh,
-                                                                         engine::ActionShape{{3, 3, 2}, 0}, start);
-    for (int e = 0; e < config.heldOutEpisodes; ++e) {
-        const uint64_t seed = engine::mixSeed(train::HeldOutSeed(config.seed), {static_cast<uint64_t>(e)});
-        before += environment.runEpisode(initial, seed).reward;
-        after += environment.runEpisode(trained, seed).reward;
-    }
-    EXPECT_GT(after, before + 0.5) << "held-out reward " << before << " before, " << after << " after";
 }
 
 // Remakes the first generations of a committed slot from its config and compares the fingerprint

@@ -147,7 +147,7 @@ TEST(PolicyFile, SavedPolicyReadsBackExactly) {
     EXPECT_EQ(back.provenance().seed, 42u);
     EXPECT_EQ(back.provenance().codeRevision, "deadbeef");
     EXPECT_DOUBLE_EQ(back.provenance().figures.at("episodes"), 1200.0);
-    EXPECT_EQ(back.provenance().config, provenance.config);
+    EXPECT_EQ(nlohmann::json(back.provenance().config), nlohmann::json(provenance.config));
     EXPECT_EQ(back.provenance().tracks, provenance.tracks);
     EXPECT_EQ(back.provenance().levels, provenance.levels);
     EXPECT_EQ(back.provenance().specs, provenance.specs);

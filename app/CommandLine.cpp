@@ -9,8 +9,10 @@
 
 #include <charconv>
 
+#include "core/GameFlowController.h"
 #include "core/GameVersion.h"
 #include "core/MapDatabase.h"
+#include "engine/link/DeviceAddress.h"
 #include "vehicles/VehicleDatabase.h"
 #include "vehicles/VehicleMaterialDatabase.h"
 
@@ -97,18 +99,41 @@ bool parseSeed(const std::optional<std::string>& text, std::optional<uint64_t>& 
     return true;
 }
 
-bool parseLaps(const std::optional<int>& laps, int& out) {
-    if (!laps) return true;
-    if (*laps < 1) {
-        std::fprintf(stderr, "tiltrally: --laps: %d is not a number of laps (1 or more)\n", *laps);
+// A whole number of at least `least`, digits only (no sign, no fraction, nothing after it).
+std::optional<int> wholeNumber(const std::string& text, int least) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || ptr != end || value < least) return std::nullopt;
+    return value;
+}
+
+bool parseLaps(const std::optional<std::string>& text, int& out) {
+    if (!text) return true;
+    const std::optional<int> laps = wholeNumber(*text, 1);
+    if (!laps) {
+        std::fprintf(stderr, "tiltrally: --laps: '%s' is not a number of laps (a whole number, 1 or more)\n",
+                     text->c_str());
         return false;
     }
     out = *laps;
     return true;
 }
 
+bool parseFrames(const std::optional<std::string>& text, int& out) {
+    if (!text) return true;
+    const std::optional<int> frames = wholeNumber(*text, 0);
+    if (!frames) {
+        std::fprintf(stderr, "tiltrally: --frames: '%s' is not a number of frames (a whole number, 0 or more)\n",
+                     text->c_str());
+        return false;
+    }
+    out = *frames;
+    return true;
+}
+
 bool parseSceneChoices(const std::optional<std::string>& track, const std::optional<std::string>& direction,
-                       const std::optional<int>& laps, CommandLine& out) {
+                       const std::optional<std::string>& laps, CommandLine& out) {
     AvailableMaps map = AvailableMaps::Hills;
     RaceDirection dir = RaceDirection::NORMAL;
     int lapCount = 1;
@@ -135,7 +160,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
                    "Seed of the run's random generator (0 to 18446744073709551615); the same seed gives the same race. "
                    "Without it the seed comes from the clock");
     app.add_flag("--fullscreen", out.fullscreen, "Fill the screen instead of a 1280x720 window");
-    auto* frames = app.add_option("--frames", out.frames, "Run this many frames, then exit");
+    std::optional<std::string> frameCount;
+    auto* frames = app.add_option("--frames", frameCount, "Run this many frames, then exit");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to this file (needs --frames)")
         ->needs(frames);
     app.add_flag("--log", out.log, "Write the log to standard error even in a release build");
@@ -146,18 +172,45 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         ->needs(autopilot);
 
     std::optional<std::string> race, track, direction, difficulty, car, paint;
-    std::optional<int> laps;
-    auto* raceOption = app.add_option("--race", race, "Start a race at once instead of the menu: versus | tournament");
+    std::optional<std::string> laps;
+    const std::string quickRace = "Quick race (what the menu would choose)";
+    auto* raceOption = app.add_option("--race", race, "Start a race at once instead of the menu: versus | tournament")
+                           ->group(quickRace);
     // --track, --direction and --laps also serve a developer scene (--scene).
-    app.add_option("--track", track, "Quick race: the track (" + listed(raceTracks()) + ")");
-    app.add_option("--direction", direction, "Quick race: normal | reversed");
-    app.add_option("--laps", laps, "Quick race: number of laps (1 or more)");
+    app.add_option("--track", track, "Quick race: the track (" + listed(raceTracks()) + ")")->group(quickRace);
+    app.add_option("--direction", direction, "Quick race: normal | reversed")->group(quickRace);
+    app.add_option("--laps", laps, "Quick race: number of laps (1 or more; default 3, a tournament 2 per track)")
+        ->group(quickRace);
     app.add_option("--difficulty", difficulty, "Quick race: the opponents' level (" +
                                                listed(namedValues<AvailableKis>(static_cast<int>(AvailableKis::NOT_SELECTED) + 1, AvailableKis::NOT_SELECTED)) + ")")
-        ->needs(raceOption);
-    app.add_option("--car", car, "Quick race: the player's car (" + listed(raceCars()) + ")")->needs(raceOption);
-    app.add_option("--paint", paint, "Quick race: the player's paint (" + listed(racePaints()) + ")")->needs(raceOption);
+        ->needs(raceOption)
+        ->group(quickRace);
+    app.add_option("--car", car, "Quick race: the player's car (" + listed(raceCars()) + ")")
+        ->needs(raceOption)
+        ->group(quickRace);
+    app.add_option("--paint", paint, "Quick race: the player's paint (" + listed(racePaints()) + ")")
+        ->needs(raceOption)
+        ->group(quickRace);
+    std::optional<std::string> multiplayer, peer;
+    auto* multiplayerOption =
+        app.add_option("--multiplayer", multiplayer,
+                       "Quick race: a versus race against a second game over the link, as its server | client")
+            ->needs(raceOption)
+            ->group(quickRace);
+    app.add_option("--peer", peer, "Quick race: the server's link address for --multiplayer client "
+                                   "(the server prints it; default: the first game discovery finds within 15 s)")
+        ->needs(multiplayerOption)
+        ->group(quickRace);
     addDevOptions(app, out.developer, out.dev);
+    app.add_option("--trace-cars", out.traceCars,
+                   "Write every car's position at every physics step to this CSV file "
+                   "(clock_ms,participant_id,own|remote,x,y,z; two-player races on the server's clock)")
+        ->group("Developer and tests");
+    // Two processes benching the link against each other need frames at the pace of the real clock.
+    app.add_flag("--realtime", out.realTime,
+                 "With --headless: pace frames on the real clock (one per physics step) and keep Clock on real time")
+        ->needs(app.get_option("--headless"))
+        ->group("Developer and tests");
     app.add_option("--input-script", out.inputScript,
                    "Play the run from a script of taps, keys, checks and screenshots; a failed step exits 3")
         ->group("Developer and tests");
@@ -173,7 +226,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         return 2;
     }
     constexpr int kBadValue = 2;
-    if (!parseSeed(seed, out.seed)) return kBadValue;
+    if (!parseSeed(seed, out.seed) || !parseFrames(frameCount, out.frames)) return kBadValue;
     if (!race && (track || direction || laps)) {
         if (!out.developer.scene) {
             std::fprintf(stderr, "tiltrally: --track, --direction and --laps need --race or --scene\n");
@@ -192,7 +245,31 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
                                                                    AvailableKis::NOT_SELECTED),
              quick.difficulty) &&
         pick("--car", car, raceCars(), quick.car) && pick("--paint", paint, racePaints(), quick.paint);
+    if (quick.gameMode == GameMode::TOURNAMENT) quick.laps = GameFlowController::kTournamentLaps;
     if (!ok || !parseLaps(laps, quick.laps)) return kBadValue;
+    if (multiplayer) {
+        LinkRole role = LinkRole::Server;
+        if (!pick("--multiplayer", multiplayer,
+                  std::vector<std::pair<std::string, LinkRole>>{{"server", LinkRole::Server}, {"client", LinkRole::Client}},
+                  role))
+            return kBadValue;
+        if (quick.gameMode != GameMode::VERSUS) {
+            std::fprintf(stderr, "tiltrally: --multiplayer: only a versus race runs over the link (--race versus)\n");
+            return kBadValue;
+        }
+        if (peer && role != LinkRole::Client) {
+            std::fprintf(stderr, "tiltrally: --peer: only the client connects to a peer (--multiplayer client)\n");
+            return kBadValue;
+        }
+        if (peer) *peer = upper(*peer);  // addresses are shown in upper case; typed ones may not be
+        if (peer && !engine::link::isValidDeviceAddress(*peer)) {
+            std::fprintf(stderr, "tiltrally: --peer: '%s' is not a link address (six hex pairs, 02:1A:2B:3C:4D:5E)\n",
+                         peer->c_str());
+            return kBadValue;
+        }
+        quick.multiplayer = role;
+        quick.peer = peer;
+    }
     out.quickRace = quick;
     return std::nullopt;
 }

@@ -97,6 +97,9 @@ DevSession::DevSession(engine::Engine& engine, const CommandLine& options)
     : engine_(engine), options_(options), report_(std::make_unique<DevReport>()) {
     const DevOptions& d = options.developer;
     DevRaceOptions::direction = options.sceneDirection;
+    // A route editor's race drives the direction it edits (normal unless --direction says).
+    if (d.scene && testbench::isRouteEditorScene(*d.scene) && !DevRaceOptions::direction)
+        DevRaceOptions::direction = RaceDirection::NORMAL;
     DevRaceOptions::laps = options.sceneLaps;
     DevRaceOptions::track = options.sceneTrack;
     DevRaceOptions::editor = d.editor;
@@ -121,7 +124,8 @@ DevSession::DevSession(engine::Engine& engine, const CommandLine& options)
         } else {
             engine_.scenes().load(*d.scene);
         }
-        headlessRace_ = options.headless && options.frames < 0 && testbench::isTrackScene(base.value_or(*d.scene));
+        headlessRace_ = options.headless && options.frames < 0 && testbench::isTrackScene(base.value_or(*d.scene)) &&
+                        !testbench::isRouteEditorScene(*d.scene);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "frontend/UserNameRule.h"
 #include "frontend/audio/AudioController.h"
 #include "vehicles/MainCameraControl.h"
 #include "vehicles/Vehicle.h"
@@ -33,6 +34,7 @@ bool hasComponentNamed(engine::Engine& engine, const char* objectName, bool (*te
     engine::SceneObject* object = engine.find(objectName);
     return object && test(*object);
 }
+
 
 }  // namespace
 
@@ -61,18 +63,35 @@ bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options) {
     menu.vehicleMainPlayer = options.car;
     menu.materialOfMainPlayer = options.paint;
     menu.tournamentMaps.fill({options.track, options.direction});
-    // The sound the menu would have set up: car levels and the music from the saved settings.
+    leaveMenuWithSettings(engine);
+    return true;
+}
+
+void leaveMenuWithSettings(engine::Engine& engine) {
+    // The sound the menu would have set up: the saved car and music levels, and the menu's music.
     if (AudioController::Instance() == nullptr) AudioController::Create();
     if (AudioController* audio = AudioController::Instance()) {
-        audio->SetCarSoundVolume(User::Instance().settings.audioPercentageOfMaxVolume);
+        audio->ApplySavedLevels();
         audio->PlayMusic(Playlists::MENU);
     }
     auto& flow = engine.createObject(GameFlowController::kObjectName).addComponent<GameFlowController>();
+    const MenuSettings& menu = MenuSettings::Instance();
+    if (menu.gameMode == GameMode::TOURNAMENT) flow.SetTournamentLaps(menu.numberOfLaps);
     CommandLineMenu commandLineMenu;
+    // The menu sends a player without a name to the tutorial's name page first; a quick race
+    // skips it, so a fresh data folder races as "Player" (for this run only: nothing is saved).
+    std::string& savedName = User::Instance().settings.username;
+    const std::string keptName = savedName;
+    if (UserNameRule::Clean(savedName).empty()) savedName = kStandInPlayerName;
     flow.OnLeavingMenu(commandLineMenu);
+    savedName = keptName;
     // The scene arrives asynchronously; once it is there, say what of a race it lacks.
     engine.after(1.0, [&engine] { reportMissingRaceParts(engine); });
-    return true;
+}
+
+std::string playerNameForRace() {
+    const std::string& saved = User::Instance().settings.username;
+    return UserNameRule::Clean(saved).empty() ? std::string(kStandInPlayerName) : saved;
 }
 
 void reportMissingRaceParts(engine::Engine& engine) {

@@ -11,9 +11,12 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "CarTrace.h"
 #include "HeadlessRaceEnd.h"
+#include "LinkedRaceStart.h"
 #include "DevSession.h"
 #include "QuickRace.h"
+#include "RouteEditorPanel.h"
 #include "core/BezierDebugDraw.h"
 #include "engine/render/DebugDraw.h"
 #include "frontend/FrontendBoot.h"
@@ -23,6 +26,7 @@
 #include "testbench/LineFollowingPhone.h"
 #include "core/GameBoot.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RealTimeFrames.h"
 #include "engine/core/Log.h"
@@ -31,6 +35,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/link/TcpLinkPlugin.h"
 #include "multiplayer/BluetoothAPI.h"
+#include "multiplayer/BluetoothConnector.h"
 #include "core/SavingSystem.h"
 #include "engine/ml/AgentRuntime.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -96,6 +101,13 @@ void chooseLink() {
         engine::link::TcpLinkSettings settings;
         const char* lan = std::getenv("TILTRALLY_LINK_LAN");
         settings.openToLocalNetwork = lan && std::string(lan) == "1";
+        // Test hook: each outgoing frame is held this many ms (a slow radio on loopback).
+        if (const char* delay = std::getenv("TILTRALLY_LINK_TEST_DELAY_MS")) {
+            char* end = nullptr;
+            const long ms = std::strtol(delay, &end, 10);
+            if (end != delay && *end == '\0' && ms >= 0 && ms <= 2000) settings.testDelayMs = static_cast<int>(ms);
+            else std::fprintf(stderr, "tiltrally: TILTRALLY_LINK_TEST_DELAY_MS: '%s' ignored (0 to 2000 ms)\n", delay);
+        }
         return std::make_shared<engine::link::TcpLinkPlugin>(std::move(settings));
     });
 }
@@ -118,7 +130,17 @@ uint64_t seedFromClock() {
 
 }  // namespace
 
+// The link outlives main otherwise: its process-wide connector would close its sockets (and log
+// about it) after the logger is gone. Declared first in main, so it runs after the engine is gone.
+struct LinkShutdown {
+    ~LinkShutdown() {
+        Connectivity::BluetoothConnector::ResetInstance();
+        BluetoothAPI::SetPluginInstance(nullptr);
+    }
+};
+
 int main(int argc, char** argv) {
+    const LinkShutdown linkShutdown;
     int runExitCode = 0;
     CommandLine options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
@@ -138,18 +160,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tiltrally: no display found, running headless\n");
         options.headless = true;
     }
-    // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
-    // line follower at the wheel, ending with the printed results.
-    const bool demo = options.headless && !options.quickRace && options.frames < 0 && !options.developer.scene &&
-                      !options.inputScript;
-    if (demo) {
-        QuickRaceOptions race;
-        race.laps = 1;
-        options.quickRace = race;
-        options.autopilot = true;
-        std::printf("tiltrally: headless demo race (see --help for a race of your own)\n");
-    }
-
     try {
         if (options.dataDir) engine::storage::DataFolder::setOverride(*options.dataDir);
         if (options.assetsDir) engine::Resources::setRoot(*options.assetsDir);
@@ -160,7 +170,22 @@ int main(int argc, char** argv) {
             return 1;
         }
 
+        // Decided after the window was tried: a display that does not answer runs headless too.
         Platform platform = makePlatform(options);
+        // A race against another process keeps step with it on the real clock.
+        const bool linkedRace = options.quickRace && options.quickRace->multiplayer;
+        if (linkedRace && options.headless) options.realTime = true;
+        // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
+        // line follower at the wheel, ending with the printed results.
+        const bool demo = options.headless && !options.quickRace && options.frames < 0 && !options.developer.scene &&
+                          !options.inputScript;
+        if (demo) {
+            QuickRaceOptions race;
+            race.laps = 1;
+            options.quickRace = race;
+            options.autopilot = true;
+            std::printf("tiltrally: headless demo race (see --help for a race of your own)\n");
+        }
         if (options.screenshot && !platform.renderer->hasWindow()) {
             // Running on and exiting 0 would look like a written picture.
             std::fprintf(stderr, "tiltrally: --screenshot needs a window; no picture written\n");
@@ -174,6 +199,9 @@ int main(int argc, char** argv) {
         engine::Log::info("seed {}{}", engineOptions.seed, options.seed ? "" : " (from the clock; --seed repeats this run)");
         // Made before the engine so that they outlive every source and agent the engine still holds.
         auto audio = engine::AudioSystem::create(options.headless);
+        if (!options.headless && !engine::Log::enabled() &&
+            dynamic_cast<engine::NullAudioBackend*>(&audio->backend()) != nullptr)
+            std::fprintf(stderr, "tiltrally: no sound device found, the game runs silent\n");
         engine::AgentRuntime agentRuntime;
         engine::UiSystem ui;
         engine::Engine engine(engineOptions);
@@ -217,12 +245,17 @@ int main(int argc, char** argv) {
         }
         // F2 in a developer window: the panels with the object inspector (shown at once with --editor).
         std::unique_ptr<engine::ObjectInspector> inspector;
+        std::unique_ptr<RouteEditorPanel> routePanel;
         std::unique_ptr<engine::DevPanels> devPanels;
         if (options.dev && platform.window && platform.sdlInput) {
             inspector = std::make_unique<engine::ObjectInspector>(engine);
+            routePanel = std::make_unique<RouteEditorPanel>(engine);
             devPanels = std::make_unique<engine::DevPanels>(
                 *platform.window, static_cast<engine::GlRenderer&>(*platform.renderer), *platform.sdlInput);
-            devPanels->setContent([&inspector] { inspector->draw(); });
+            devPanels->setContent([&inspector, &routePanel] {
+                inspector->draw();
+                routePanel->draw();
+            });
             devPanels->setVisible(options.developer.editor);
         }
         // Every quick race prints its results; a headless one without --frames also ends by itself.
@@ -231,7 +264,12 @@ int main(int argc, char** argv) {
         std::unique_ptr<DevSession> devSession;
         if (DevSession::wanted(options)) devSession = std::make_unique<DevSession>(engine, options);
         const bool endsByItself = raceEnd && options.headless && options.frames < 0 && !devSession && !script;
-        if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
+        if (options.traceCars && !CarTrace::Begin(engine, *options.traceCars)) return 1;
+        LinkedRaceStart* linkedStart = nullptr;
+        if (linkedRace)
+            linkedStart = &LinkedRaceStart::Begin(engine, *options.quickRace);
+        else if (options.quickRace && !startQuickRace(engine, *options.quickRace))
+            return 2;
         int raceExitCode = 0;
         MenuPipeline::SetDeveloperMode(options.dev);
         // Without a race or a developer scene to start, the game opens in the menu.
@@ -250,11 +288,18 @@ int main(int argc, char** argv) {
                 engine.runFrame();
             ++frame;
             if (devSession && devSession->afterFrame(frame)) engine.requestQuit();
-            if (endsByItself)
+            if (linkedStart) {
+                const std::optional<int> over = endsByItself ? raceEnd->AfterFrame() : std::nullopt;
+                if (const std::optional<int> code = linkedStart->AfterFrame(over)) {
+                    raceExitCode = *code;
+                    engine.requestQuit();
+                }
+            } else if (endsByItself) {
                 if (const std::optional<int> over = raceEnd->AfterFrame()) {
                     raceExitCode = *over;
                     engine.requestQuit();
                 }
+            }
         }
         if (options.screenshot) {
             auto picture = platform.renderer->takeCapture();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -17,6 +19,16 @@ namespace {
 constexpr float kHoldPitch = 1e-4f;
 // Mixer groups may boost up to +20 dB, so a source may need more than OpenAL's default ceiling of 1.
 constexpr float kMaxSourceGain = 16.0f;
+
+// A machine without a sound card would otherwise greet every windowed start with a screen of the
+// sound libraries' own complaints; the game says in one line that it runs silent instead. OpenAL
+// reads these at its first call, and a choice the player made in the environment stays.
+void quietenSoundLibraries() {
+    if (!Log::enabled()) setenv("ALSOFT_LOGLEVEL", "0", 0);
+    std::error_code error;
+    // Without ALSA's device nodes its backend can only fail, loudly (through ALSA's own printer).
+    if (!std::filesystem::exists("/dev/snd", error)) setenv("ALSOFT_DRIVERS", "-alsa", 0);
+}
 
 }  // namespace
 
@@ -140,6 +152,7 @@ OpenAlBackend::OpenAlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 OpenAlBackend::~OpenAlBackend() = default;
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::openDefaultDevice(std::string* error) {
+    quietenSoundLibraries();
     auto impl = std::make_unique<Impl>();
     impl->device = alcOpenDevice(nullptr);
     if (!impl->device) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/MessageReceiver.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -143,6 +144,18 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     }
     if (keepWorldPose) transform_.setPositionAndRotation(position, rotation);
     propagateActiveChange(wasActive);
+}
+
+int SceneObject::sendMessage(std::string_view name, const std::string& text) {
+    int ran = 0;
+    // By index: a handler may add components to this object.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->isDestroyed()) continue;
+        if (auto* receiver = dynamic_cast<MessageReceiver*>(c))
+            if (receiver->receiveMessage(name, text)) ++ran;
+    }
+    return ran;
 }
 
 void SceneObject::keepAcrossScenes() {

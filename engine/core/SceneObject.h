@@ -109,6 +109,10 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Runs the handler `name` (MessageReceiver) on each live component that declares one, in
+    // component order; returns how many ran. Without a receiver the message is ignored.
+    int sendMessage(std::string_view name, const std::string& text = {});
+
 private:
     friend class Engine;
     friend class Scene;

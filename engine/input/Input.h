@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/input/InputAxes.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/InputState.h"
 
@@ -31,9 +32,17 @@ public:
     float accelerationX() const { return state_.accelerationX(); }
     int screenWidth() const { return state_.screenWidth(); }
 
+    // A named axis (InputAxes), -1..1. The axes come from the asset InputAxes::kAsset, read at
+    // the first call; a missing or broken asset is reported once and every axis reads 0.
+    float getAxis(std::string_view name);
+    // Replaces the axes (tests, tools).
+    void setAxes(InputAxes axes);
+
 private:
     std::unique_ptr<InputSource> source_;
     InputState state_;
+    InputAxes axes_;
+    bool axesLoaded_ = false;
 };
 
 }  // namespace engine

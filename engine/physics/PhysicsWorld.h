@@ -65,6 +65,12 @@ public:
     // Every collider hit, nearest first (one hit per collider).
     std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                        uint32_t layerMask, TriggerQuery triggers = TriggerQuery::UseGlobal);
+    // Sweeps a capsule (the segment from `bottom` to `top` widened by `radius`) along `direction`
+    // for up to maxDistance metres and returns the first solid collider it would touch on the
+    // mask's layers, ignoring the colliders of `ignore` (the mover's own body) and surfaces it
+    // is already leaving. Triggers are never hit. The hit's point is the touch point.
+    RaycastHit capsuleCast(const glm::vec3& bottom, const glm::vec3& top, float radius, const glm::vec3& direction,
+                           float maxDistance, uint32_t layerMask, const RigidBody* ignore = nullptr);
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void setQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
 

@@ -1,4 +1,4 @@
-// Glyphs of DejaVu Sans baked into one alpha bitmap (stb_truetype) for debug text. The font is
+// Glyphs of DejaVu Sans baked into one alpha bitmap (through TrueTypeFont) for debug text. The font is
 // looked up as $TILTRALLY_FONT, else fonts/truetype/dejavu/DejaVuSans.ttf under $XDG_DATA_DIRS
 // (default /usr/local/share:/usr/share).
 #pragma once
@@ -32,8 +32,13 @@ public:
     std::vector<Quad> layout(std::string_view text, float pixelHeight) const;
 
 private:
+    struct Baked {
+        glm::vec2 min{0.0f}, max{0.0f};      // pixels from the pen, y down
+        glm::vec2 uvMin{0.0f}, uvMax{0.0f};  // top left, bottom right
+        float advance = 0.0f;                // pixels
+    };
     std::vector<uint8_t> bitmap_;
-    std::vector<uint8_t> glyphs_;  // stbtt_bakedchar[kCharCount], kept opaque here
+    std::vector<Baked> glyphs_;  // kCharCount, from kFirstChar
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// A TrueType font for interface text (stb_truetype): metrics for layout, and glyphs rasterised
-// into the shared atlas at the pixel size they show. The default font is DejaVu Sans, looked up
+// A font for interface text: metrics for layout, and glyphs rasterised (TrueTypeFont) into the
+// shared atlas at the pixel size they show. The default font is DejaVu Sans, looked up
 // at run time ($TILTRALLY_FONT, else fonts/truetype/dejavu/DejaVuSans.ttf under $XDG_DATA_DIRS,
 // default /usr/local/share:/usr/share). Without it the default font is a fallback of plain
 // metrics that draws nothing, so layouts and tests keep working without the font package.
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/render/TrueTypeFont.h"
 
 namespace engine {
 
@@ -29,7 +31,7 @@ public:
     static std::shared_ptr<Font> load(const std::filesystem::path& file);
     static std::shared_ptr<Font> fallback();
 
-    bool hasOutlines() const { return !ttf_.empty(); }
+    bool hasOutlines() const { return outlines_ != nullptr; }
     bool hasGlyph(char32_t codePoint) const;
 
     // Metrics for a font size in local units (the em size).
@@ -46,9 +48,7 @@ private:
     Font() = default;
     int glyphIndex(char32_t codePoint) const;
 
-    std::vector<uint8_t> ttf_;
-    std::vector<uint8_t> info_;  // stbtt_fontinfo, kept opaque here
-    float emScale_ = 1.0f;       // font units to one em
+    std::unique_ptr<TrueTypeFont> outlines_;  // none: the fallback's plain metrics
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f;  // fractions of an em
     uint32_t id_ = 0;            // part of the atlas key
 };

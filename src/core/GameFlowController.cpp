@@ -33,14 +33,18 @@ void GameFlowController::onCreate() {
     object().keepAcrossScenes();
 }
 
-void GameFlowController::onStart() { gameFlowState = GameFlowState::MENU_FIRST_GAME_START; }
+void GameFlowController::onStart() {
+    if (!mainSceneRequested_) gameFlowState = GameFlowState::MENU_FIRST_GAME_START;
+}
 
 void GameFlowController::LoadNextMainScene(const std::string& sceneName, GameFlowState state) {
     if (Connectivity::BluetoothConnector::alreadyInstatiated)
         Connectivity::BluetoothConnector::Instance().unregisterAllMessageListenerAndEmptyMessageStorage();
-    // The results wait reads the race of the scene that is about to go.
+    // The results wait and the debug finish read the race of the scene that is about to go.
     stopTask(waitOnEnemiesToFinishGameTask);
+    stopTask(debugFinishTask_);
     gameFlowState = state;
+    mainSceneRequested_ = true;
     engine().scenes().loadAsync(sceneName, engine::LoadSceneMode::Single);
 }
 
@@ -100,7 +104,7 @@ RaceBuildInformation GameFlowController::GetRaceBuildInformation() {
                                     m.selectedMap, m.kiType);
     if (m.gameMode == GameMode::TOURNAMENT && tournamentStateHandler) {
         const auto [map, direction] = tournamentStateHandler->getCurrentMapAndDirection();
-        return RaceBuildInformation(m.singleMultiPlayerMode, 2, GameMode::TOURNAMENT, direction, map, m.kiType);
+        return RaceBuildInformation(m.singleMultiPlayerMode, tournamentLaps_, GameMode::TOURNAMENT, direction, map, m.kiType);
     }
     throw std::runtime_error("This GameMode is not known");
 }
@@ -147,7 +151,8 @@ void GameFlowController::FinishRaceDebug(RaceParticipant& mainPlayer) {
     Race* race = mainPlayer.currentRace;
     if (!race) return;
     if (!engine().find("BluetoothConnection")) {
-        startTask(race->DEBUG_MakeEveryoneFinishNow());
+        stopTask(debugFinishTask_);
+        debugFinishTask_ = startTask(race->DEBUG_MakeEveryoneFinishNow());
     } else {
         engine::Log::info("Finishing Game for MainPlayer");
         race->ParticipantInFinish(mainPlayer);

@@ -3,6 +3,7 @@
 // personal results and leads tournaments from race to race.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,8 @@ public:
     engine::TaskHandle waitOnEnemiesToFinishGameTask;
     static constexpr float firstVictoryFactor = 2.0f;
     static constexpr float firstVictoryFactorTournament = 1.0f;
+    // The menu's tournaments drive two laps per track.
+    static constexpr int32_t kTournamentLaps = 2;
 
     GameFlowState GetGameFlowState() const { return gameFlowState; }
 
@@ -74,6 +77,8 @@ public:
     void ReturnToMainMenuFromTutorial();
     void ReturnToMenuAfterConnectionLost();
     void FinishRaceDebug(RaceParticipant& mainPlayer);
+    // A tournament started from the command line drives the laps it asked for instead.
+    void SetTournamentLaps(int32_t laps) { tournamentLaps_ = laps; }
 
     // A second table hearing every call the shown results table gets, whichever results scene
     // shows it (the app's text printer); null removes it. Per thread, like the running engine.
@@ -104,6 +109,12 @@ private:
     static ResultsTableView* FindResultsTable(engine::Engine& engine);
 
     GameFlowState gameFlowState = GameFlowState::MENU_FIRST_GAME_START;
+    // Set once a main scene was asked for: a race started from the command line leaves the
+    // "menu" in the frame the flow is made, before its first frame, and that state must stay.
+    bool mainSceneRequested_ = false;
+    // The debug finish walks the race one participant a second; the race goes with its scene.
+    engine::TaskHandle debugFinishTask_;
+    int32_t tournamentLaps_ = kTournamentLaps;
     // Continue on a results screen acts once: a double tap must not skip a track.
     bool resultsContinueTaken_ = true;
     bool tournamentContinueTaken_ = true;

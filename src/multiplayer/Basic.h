@@ -13,8 +13,10 @@ struct Basic : BluetoothMessage {
     std::int64_t sendTime = 0;
     Basic() = default;
     explicit Basic(std::int64_t sendTime) : sendTime(sendTime) {}
-    void write(RecordWriter& w) const { w.int64(sendTime); }
-    static Basic read(RecordReader& r) { return Basic(r.int64()); }
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int64(m.sendTime);
+    }
 };
 
 }  // namespace MessageStructs

@@ -1,6 +1,8 @@
 // The marker of every fixed-layout message record, and what a record type must offer: its image
-// size and a field-by-field write and read (never a copy of the struct's memory, whose layout and
-// byte order belong to the compiler, not to the wire).
+// size and its fields listed once, in wire order, in `fields(record, visitor)`. The writer and the
+// reader walk that one list, so the two directions cannot drift apart; the image is built field by
+// field (never a copy of the struct's memory, whose layout and byte order belong to the compiler,
+// not to the wire).
 #pragma once
 
 #include <concepts>
@@ -14,11 +16,11 @@ namespace MessageStructs {
 struct BluetoothMessage {};
 
 template <class T>
-concept MessageRecord = std::derived_from<T, BluetoothMessage> && requires(const T& record, RecordWriter& writer,
-                                                                           RecordReader& reader) {
+concept MessageRecord = std::derived_from<T, BluetoothMessage> && std::default_initializable<T> &&
+                        requires(const T& record, T& target, RecordWriter& writer, RecordReader& reader) {
     { T::Size } -> std::convertible_to<std::size_t>;
-    record.write(writer);
-    { T::read(reader) } -> std::same_as<T>;
+    T::fields(record, writer);
+    T::fields(target, reader);
 };
 
 }  // namespace MessageStructs

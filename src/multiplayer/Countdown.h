@@ -17,17 +17,11 @@ struct Countdown : BluetoothMessage {
     Countdown(std::int64_t sendTime, std::int64_t dataTime, std::int32_t raceID)
         : sendTime(sendTime), dataTime(dataTime), raceID(raceID) {}
 
-    void write(RecordWriter& w) const {
-        w.int64(sendTime);
-        w.int64(dataTime);
-        w.int32(raceID);
-    }
-    static Countdown read(RecordReader& r) {
-        Countdown m;
-        m.sendTime = r.int64();
-        m.dataTime = r.int64();
-        m.raceID = r.int32();
-        return m;
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int64(m.sendTime);
+        f.int64(m.dataTime);
+        f.int32(m.raceID);
     }
 };
 

@@ -28,27 +28,16 @@ struct DrivingInfo01 : BluetoothMessage {
         : sendTime(sendTime), msgNr(msgNr), rotation(rotation), position(position), angularVelocity(angularVelocity),
           velocity(velocity), input_Acceleration_Raw(input_Acceleration_Raw), input_Turn(input_Turn) {}
 
-    void write(RecordWriter& w) const {
-        w.int64(sendTime);
-        w.int32(msgNr);
-        w.rotation(rotation);
-        w.vector3(position);
-        w.vector3(angularVelocity);
-        w.vector3(velocity);
-        w.float32(input_Acceleration_Raw);
-        w.float32(input_Turn);
-    }
-    static DrivingInfo01 read(RecordReader& r) {
-        DrivingInfo01 m;
-        m.sendTime = r.int64();
-        m.msgNr = r.int32();
-        m.rotation = r.rotation("rotation");
-        m.position = r.vector3("position");
-        m.angularVelocity = r.vector3("angularVelocity");
-        m.velocity = r.vector3("velocity");
-        m.input_Acceleration_Raw = r.float32("input_Acceleration_Raw");
-        m.input_Turn = r.float32("input_Turn");
-        return m;
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int64(m.sendTime);
+        f.int32(m.msgNr);
+        f.rotation(m.rotation, "rotation");
+        f.vector3(m.position, "position");
+        f.vector3(m.angularVelocity, "angularVelocity");
+        f.vector3(m.velocity, "velocity");
+        f.float32(m.input_Acceleration_Raw, "input_Acceleration_Raw");
+        f.float32(m.input_Turn, "input_Turn");
     }
 };
 

@@ -35,35 +35,20 @@ struct DrivingInfo02 : BluetoothMessage {
           velocity(velocity), angularVelocity(angularVelocity), input_Acceleration_Raw(input_Acceleration_Raw),
           input_Turn(input_Turn), isDrifting(isDrifting), hasBoostActive(hasBoostActive) {}
 
-    void write(RecordWriter& w) const {
-        w.int64(sendTime);
-        w.int32(msgNr);
-        w.int32(raceID);
-        w.int32(mode);
-        w.vector3(position);
-        w.rotation(rotation);
-        w.vector3(velocity);
-        w.vector3(angularVelocity);
-        w.float32(input_Acceleration_Raw);
-        w.float32(input_Turn);
-        w.flag(isDrifting);
-        w.flag(hasBoostActive);
-    }
-    static DrivingInfo02 read(RecordReader& r) {
-        DrivingInfo02 m;
-        m.sendTime = r.int64();
-        m.msgNr = r.int32();
-        m.raceID = r.int32();
-        m.mode = r.enumValue("mode", 0, kModeMax);
-        m.position = r.vector3("position");
-        m.rotation = r.rotation("rotation");
-        m.velocity = r.vector3("velocity");
-        m.angularVelocity = r.vector3("angularVelocity");
-        m.input_Acceleration_Raw = r.float32("input_Acceleration_Raw");
-        m.input_Turn = r.float32("input_Turn");
-        m.isDrifting = r.flag();
-        m.hasBoostActive = r.flag();
-        return m;
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int64(m.sendTime);
+        f.int32(m.msgNr);
+        f.int32(m.raceID);
+        f.enumValue(m.mode, "mode", 0, kModeMax);
+        f.vector3(m.position, "position");
+        f.rotation(m.rotation, "rotation");
+        f.vector3(m.velocity, "velocity");
+        f.vector3(m.angularVelocity, "angularVelocity");
+        f.float32(m.input_Acceleration_Raw, "input_Acceleration_Raw");
+        f.float32(m.input_Turn, "input_Turn");
+        f.flag(m.isDrifting);
+        f.flag(m.hasBoostActive);
     }
 };
 

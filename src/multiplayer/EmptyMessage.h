@@ -14,11 +14,9 @@ struct EmptyMessage : BluetoothMessage {
     EmptyMessage() = default;
     // Stores 42 whatever it is given, as this record always has.
     explicit EmptyMessage(std::int32_t) : i(42) {}
-    void write(RecordWriter& w) const { w.int32(i); }
-    static EmptyMessage read(RecordReader& r) {
-        EmptyMessage m;
-        m.i = r.int32();
-        return m;
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int32(m.i);
     }
 };
 

@@ -12,8 +12,10 @@ struct FinishedRace : BluetoothMessage {
     std::int64_t raceTime = 0;  // ms
     FinishedRace() = default;
     explicit FinishedRace(std::int64_t raceTime) : raceTime(raceTime) {}
-    void write(RecordWriter& w) const { w.int64(raceTime); }
-    static FinishedRace read(RecordReader& r) { return FinishedRace(r.int64()); }
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int64(m.raceTime);
+    }
 };
 
 }  // namespace MessageStructs

@@ -12,8 +12,10 @@ struct Int : BluetoothMessage {
     std::int32_t number = 0;
     Int() = default;
     explicit Int(std::int32_t number) : number(number) {}
-    void write(RecordWriter& w) const { w.int32(number); }
-    static Int read(RecordReader& r) { return Int(r.int32()); }
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int32(m.number);
+    }
 };
 
 }  // namespace MessageStructs

@@ -1,56 +1,9 @@
-// The menu-settings record's image.
+// The menu-settings record made from the menu's own record.
 #include "multiplayer/MenuSettingsTransfer.h"
 
 #include "core/MenuSettings.h"
 
 namespace MessageStructs {
-
-void MenuSettingsTransfer::write(RecordWriter& w) const {
-    w.int32(singleMultiPlayerMode);
-    w.int32(gameMode);
-    w.int32(vehicleMainPlayer);
-    w.int32(materialOfMainPlayer);
-    w.text(nameOfMainPlayer);
-    w.int32(selectedMap);
-    w.enumeration(mapDirection);
-    w.int32(numberOfLaps);
-    w.int32(playerSelection);
-    w.int32(vehicleMultiplayerEnemy);
-    w.int32(materialOfMultiplayerEnemy);
-    w.text(nameOfMultiplayerEnemy);
-    w.int32(tournamentMap1);
-    w.int32(tournamentMap2);
-    w.int32(tournamentMap3);
-    w.enumeration(tournamentDirection1);
-    w.enumeration(tournamentDirection2);
-    w.enumeration(tournamentDirection3);
-}
-
-MenuSettingsTransfer MenuSettingsTransfer::read(RecordReader& r) {
-    using R = MenuEnumRange;
-    constexpr auto kNormal = RaceDirection::NORMAL;
-    constexpr auto kReversed = RaceDirection::REVERSED;
-    MenuSettingsTransfer m;
-    m.singleMultiPlayerMode = r.enumValue("singleMultiPlayerMode", 0, R::kSingleMultiPlayerModeMax);
-    m.gameMode = r.enumValue("gameMode", 0, R::kGameModeMax);
-    m.vehicleMainPlayer = r.enumValue("vehicleMainPlayer", 0, R::kVehicleMax);
-    m.materialOfMainPlayer = r.enumValue("materialOfMainPlayer", 0, R::kMaterialMax);
-    m.nameOfMainPlayer = r.text();
-    m.selectedMap = r.enumValue("selectedMap", 0, R::kMapMax);
-    m.mapDirection = r.enumeration("mapDirection", kNormal, kReversed);
-    m.numberOfLaps = r.int32In("numberOfLaps", 1, R::kMaxLaps);
-    m.playerSelection = r.enumValue("playerSelection", 0, R::kPlayerSelectionMax);
-    m.vehicleMultiplayerEnemy = r.enumValue("vehicleMultiplayerEnemy", 0, R::kVehicleMax);
-    m.materialOfMultiplayerEnemy = r.enumValue("materialOfMultiplayerEnemy", 0, R::kMaterialMax);
-    m.nameOfMultiplayerEnemy = r.text();
-    m.tournamentMap1 = r.enumValue("tournamentMap1", 0, R::kMapMax);
-    m.tournamentMap2 = r.enumValue("tournamentMap2", 0, R::kMapMax);
-    m.tournamentMap3 = r.enumValue("tournamentMap3", 0, R::kMapMax);
-    m.tournamentDirection1 = r.enumeration("tournamentDirection1", kNormal, kReversed);
-    m.tournamentDirection2 = r.enumeration("tournamentDirection2", kNormal, kReversed);
-    m.tournamentDirection3 = r.enumeration("tournamentDirection3", kNormal, kReversed);
-    return m;
-}
 
 MenuSettingsTransfer::MenuSettingsTransfer(const MenuSettings& settings)
     : singleMultiPlayerMode(static_cast<std::int32_t>(settings.singleMultiPlayerMode)),

@@ -51,8 +51,30 @@ struct MenuSettingsTransfer : BluetoothMessage {
     // direction) pairs. The price and the difficulty do not travel; a missing second name is empty.
     explicit MenuSettingsTransfer(const MenuSettings& settings);
 
-    void write(RecordWriter& w) const;
-    static MenuSettingsTransfer read(RecordReader& r);
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        using R = MenuEnumRange;
+        constexpr auto kNormal = RaceDirection::NORMAL;
+        constexpr auto kReversed = RaceDirection::REVERSED;
+        f.enumValue(m.singleMultiPlayerMode, "singleMultiPlayerMode", 0, R::kSingleMultiPlayerModeMax);
+        f.enumValue(m.gameMode, "gameMode", 0, R::kGameModeMax);
+        f.enumValue(m.vehicleMainPlayer, "vehicleMainPlayer", 0, R::kVehicleMax);
+        f.enumValue(m.materialOfMainPlayer, "materialOfMainPlayer", 0, R::kMaterialMax);
+        f.text(m.nameOfMainPlayer);
+        f.enumValue(m.selectedMap, "selectedMap", 0, R::kMapMax);
+        f.enumeration(m.mapDirection, "mapDirection", kNormal, kReversed);
+        f.int32In(m.numberOfLaps, "numberOfLaps", 1, R::kMaxLaps);
+        f.enumValue(m.playerSelection, "playerSelection", 0, R::kPlayerSelectionMax);
+        f.enumValue(m.vehicleMultiplayerEnemy, "vehicleMultiplayerEnemy", 0, R::kVehicleMax);
+        f.enumValue(m.materialOfMultiplayerEnemy, "materialOfMultiplayerEnemy", 0, R::kMaterialMax);
+        f.text(m.nameOfMultiplayerEnemy);
+        f.enumValue(m.tournamentMap1, "tournamentMap1", 0, R::kMapMax);
+        f.enumValue(m.tournamentMap2, "tournamentMap2", 0, R::kMapMax);
+        f.enumValue(m.tournamentMap3, "tournamentMap3", 0, R::kMapMax);
+        f.enumeration(m.tournamentDirection1, "tournamentDirection1", kNormal, kReversed);
+        f.enumeration(m.tournamentDirection2, "tournamentDirection2", kNormal, kReversed);
+        f.enumeration(m.tournamentDirection3, "tournamentDirection3", kNormal, kReversed);
+    }
 };
 
 }  // namespace MessageStructs

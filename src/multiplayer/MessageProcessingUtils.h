@@ -23,7 +23,7 @@ public:
     template <MessageStructs::MessageRecord T>
     static Bytes ConvertStructToByteArray(const T& record) {
         MessageStructs::RecordWriter writer(T::Size);
-        record.write(writer);
+        T::fields(record, writer);
         return writer.take();
     }
 
@@ -47,7 +47,8 @@ public:
             return std::nullopt;
         }
         MessageStructs::RecordReader reader(bytes.first(T::Size));
-        T record = T::read(reader);
+        T record;
+        T::fields(record, reader);
         if (!reader.ok()) {
             problem = reader.problem();
             return std::nullopt;

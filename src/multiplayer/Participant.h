@@ -12,8 +12,10 @@ struct Participant : BluetoothMessage {
     std::int32_t ID = 0;
     Participant() = default;
     explicit Participant(std::int32_t id) : ID(id) {}
-    void write(RecordWriter& w) const { w.int32(ID); }
-    static Participant read(RecordReader& r) { return Participant(r.int32()); }
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int32(m.ID);
+    }
 };
 
 }  // namespace MessageStructs

@@ -15,16 +15,11 @@ struct RaceResult : BluetoothMessage {
     RaceResult() = default;
     RaceResult(std::int32_t participantID, std::int64_t raceTime) : participantID(participantID), raceTime(raceTime) {}
 
-    void write(RecordWriter& w) const {
-        w.int32(participantID);
-        w.int64(raceTime);
-    }
-    static RaceResult read(RecordReader& r) {
-        RaceResult m;
-        m.participantID = r.int32();
-        m.raceTime = r.int64();
-        if (m.raceTime < 0) r.fail("raceTime is negative");
-        return m;
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int32(m.participantID);
+        f.int64(m.raceTime);
+        f.require(m.raceTime >= 0, "raceTime is negative");
     }
 };
 

@@ -39,6 +39,30 @@ public:
     // A plain int32 that must lie in [min, max] (counts, lap numbers).
     std::int32_t int32In(std::string_view field, std::int32_t min, std::int32_t max) { return enumValue(field, min, max); }
 
+    // The same reads into a record's fields, in the form a record's field list calls them.
+    void int32(std::int32_t& out) { out = int32(); }
+    void int64(std::int64_t& out) { out = int64(); }
+    void float32(float& out, std::string_view field) { out = float32(field); }
+    void flag(bool& out) { out = flag(); }
+    void vector3(glm::vec3& out, std::string_view field) { out = vector3(field); }
+    void rotation(glm::quat& out, std::string_view field) { out = rotation(field); }
+    void text(std::string& out) { out = text(); }
+    void enumValue(std::int32_t& out, std::string_view field, std::int32_t min, std::int32_t max) {
+        out = enumValue(field, min, max);
+    }
+    void int32In(std::int32_t& out, std::string_view field, std::int32_t min, std::int32_t max) {
+        out = int32In(field, min, max);
+    }
+    template <class E>
+        requires std::is_enum_v<E>
+    void enumeration(E& out, std::string_view field, E min, E max) {
+        out = enumeration(field, min, max);
+    }
+    // A check across fields, made once they are read; a failed one is the record's problem.
+    void require(bool holds, std::string_view problem) {
+        if (!holds) fail(std::string(problem));
+    }
+
     bool ok() const { return problem_.empty(); }
     const std::string& problem() const { return problem_; }
     void fail(std::string problem);

@@ -36,6 +36,20 @@ public:
         int32(static_cast<std::int32_t>(value));
     }
 
+    // The reader's form of each field (a name for its problem, a range, a check): a record lists
+    // its fields once and both directions walk that list. What is written is not checked.
+    void float32(float value, std::string_view) { float32(value); }
+    void vector3(const glm::vec3& value, std::string_view) { vector3(value); }
+    void rotation(const glm::quat& value, std::string_view) { rotation(value); }
+    void enumValue(std::int32_t value, std::string_view, std::int32_t, std::int32_t) { int32(value); }
+    void int32In(std::int32_t value, std::string_view, std::int32_t, std::int32_t) { int32(value); }
+    template <class E>
+        requires std::is_enum_v<E>
+    void enumeration(E value, std::string_view, E, E) {
+        enumeration(value);
+    }
+    void require(bool, std::string_view) {}
+
     std::size_t offset() const { return offset_; }
     engine::link::Bytes take() { return std::move(bytes_); }
 

@@ -32,29 +32,17 @@ struct Rocket_Following_Data : BluetoothMessage {
           rocketID_RocketInstance(rocketID_RocketInstance), position(position), rotation(rotation), velocity(velocity),
           acceleration(acceleration) {}
 
-    void write(RecordWriter& w) const {
-        w.int64(sendTime);
-        w.int32(msgNr);
-        w.int32(raceID);
-        w.int32(rocketID_AssignedParticpant);
-        w.int32(rocketID_RocketInstance);
-        w.vector3(position);
-        w.rotation(rotation);
-        w.vector3(velocity);
-        w.vector3(acceleration);
-    }
-    static Rocket_Following_Data read(RecordReader& r) {
-        Rocket_Following_Data m;
-        m.sendTime = r.int64();
-        m.msgNr = r.int32();
-        m.raceID = r.int32();
-        m.rocketID_AssignedParticpant = r.int32();
-        m.rocketID_RocketInstance = r.int32();
-        m.position = r.vector3("position");
-        m.rotation = r.rotation("rotation");
-        m.velocity = r.vector3("velocity");
-        m.acceleration = r.vector3("acceleration");
-        return m;
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int64(m.sendTime);
+        f.int32(m.msgNr);
+        f.int32(m.raceID);
+        f.int32(m.rocketID_AssignedParticpant);
+        f.int32(m.rocketID_RocketInstance);
+        f.vector3(m.position, "position");
+        f.rotation(m.rotation, "rotation");
+        f.vector3(m.velocity, "velocity");
+        f.vector3(m.acceleration, "acceleration");
     }
 };
 

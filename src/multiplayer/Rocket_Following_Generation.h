@@ -23,23 +23,14 @@ struct Rocket_Following_Generation : BluetoothMessage {
         : sendTime(sendTime), raceID(raceID), rocketID_AssignedParticipant(rocketID_AssignedParticipant),
           rocketID_RocketInstance(rocketID_RocketInstance), sender_ID(sender_ID), aim_ID(aim_ID) {}
 
-    void write(RecordWriter& w) const {
-        w.int64(sendTime);
-        w.int32(raceID);
-        w.int32(rocketID_AssignedParticipant);
-        w.int32(rocketID_RocketInstance);
-        w.int32(sender_ID);
-        w.int32(aim_ID);
-    }
-    static Rocket_Following_Generation read(RecordReader& r) {
-        Rocket_Following_Generation m;
-        m.sendTime = r.int64();
-        m.raceID = r.int32();
-        m.rocketID_AssignedParticipant = r.int32();
-        m.rocketID_RocketInstance = r.int32();
-        m.sender_ID = r.int32();
-        m.aim_ID = r.int32();
-        return m;
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int64(m.sendTime);
+        f.int32(m.raceID);
+        f.int32(m.rocketID_AssignedParticipant);
+        f.int32(m.rocketID_RocketInstance);
+        f.int32(m.sender_ID);
+        f.int32(m.aim_ID);
     }
 };
 

@@ -10,8 +10,9 @@ namespace MessageStructs {
 // Its image is one byte of no meaning (written 0).
 struct SettingSelectedVehicle : BluetoothMessage {
     static constexpr std::size_t Size = 1;
-    void write(RecordWriter&) const {}
-    static SettingSelectedVehicle read(RecordReader&) { return {}; }
+    // The image carries no field.
+    template <class Self, class Fields>
+    static void fields(Self&, Fields&) {}
 };
 
 }  // namespace MessageStructs

@@ -12,8 +12,10 @@ struct TestMessage : BluetoothMessage {
     std::int32_t i = 0;
     TestMessage() = default;
     explicit TestMessage(std::int32_t i) : i(i) {}
-    void write(RecordWriter& w) const { w.int32(i); }
-    static TestMessage read(RecordReader& r) { return TestMessage(r.int32()); }
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int32(m.i);
+    }
 };
 
 }  // namespace MessageStructs

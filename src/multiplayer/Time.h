@@ -13,13 +13,10 @@ struct Time : BluetoothMessage {
     std::int64_t dataTime = 0;  // ms
     Time() = default;
     Time(std::int64_t sendTime, std::int64_t dataTime) : sendTime(sendTime), dataTime(dataTime) {}
-    void write(RecordWriter& w) const {
-        w.int64(sendTime);
-        w.int64(dataTime);
-    }
-    static Time read(RecordReader& r) {
-        const std::int64_t sent = r.int64();
-        return Time(sent, r.int64());
+    template <class Self, class Fields>
+    static void fields(Self& m, Fields& f) {
+        f.int64(m.sendTime);
+        f.int64(m.dataTime);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "prototypes/DebugHelper.h"
 
+#include "prototypes/KIResult.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -55,9 +57,17 @@ glm::vec4 DebugHelper::RayColour(float aversion) {
 }
 
 void DebugHelper::drawRayDebug2(const engine::Transform& transform, float angle, float aversion, float length) {
+    drawRay(transform, angle, aversion, length, 2.0f);
+}
+
+void DebugHelper::drawRayDebug(const engine::Transform& transform, const KIRaycastResult& result, bool, float aversion) {
+    drawRay(transform, result.angle, aversion, 100.0f - result.angle, 0.0f);
+}
+
+void DebugHelper::drawRay(const engine::Transform& transform, float angle, float aversion, float length, float lift) {
     if (!engine::DebugDraw::enabled()) return;
     const glm::mat4 toWorld = transform.localToWorld();
-    const glm::vec3 start = transform.position() + glm::vec3(toWorld * glm::vec4(0, 0, 1, 0)) + glm::vec3(0, 2, 0);
+    const glm::vec3 start = transform.position() + glm::vec3(toWorld * glm::vec4(0, 0, 1, 0)) + glm::vec3(0, lift, 0);
     const float a = glm::radians(angle);
     // Turned about the local up axis: a positive angle turns forward toward the right (+x).
     const glm::vec3 local(std::sin(a), 0.0f, std::cos(a));

@@ -10,6 +10,7 @@
 namespace engine {
 class Transform;
 }
+class KIRaycastResult;
 
 class DebugHelper {
 public:
@@ -30,9 +31,14 @@ public:
     // A sensor ray from 2 m above the point one forward unit ahead of the transform, turned by
     // angle degrees about its up axis, flattened, `length` metres; hue 0.66 + 0.33 x aversion.
     static void drawRayDebug2(const engine::Transform& transform, float angle, float aversion, float length);
+    // The earlier radar's ray: the same without the lift, turned by the result's angle and
+    // 100 - angle metres long (`left` is not used).
+    static void drawRayDebug(const engine::Transform& transform, const KIRaycastResult& result, bool left, float aversion);
     static glm::vec4 RayColour(float aversion);
 
 private:
+    static void drawRay(const engine::Transform& transform, float angle, float aversion, float length, float lift);
+
     static inline std::string bufferedText;
     static inline int64_t lastWrittenTime = -1;  // Clock ms; -1: taken at the first append
     static inline bool fileStarted = false;

@@ -9,7 +9,15 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "core/MapDatabase.h"
+#include "prototypes/BezierCurveGenerator.h"
+#include "prototypes/CSVWriterTest.h"
 #include "prototypes/CalculateAngle.h"
+#include "prototypes/CheckpointEditor.h"
+#include "prototypes/CheckpointEditor2.h"
+#include "prototypes/DebugMapTestKiSpawner.h"
+#include "prototypes/EditorFreeCamera.h"
+#include "testbench/DevRaceOptions.h"
 #include "scenes/TrackEnvironment.h"
 #include "scenes/TrackScenes.h"
 #include "core/RaceParticipant.h"
@@ -25,6 +33,8 @@
 #include "testbench/UI_Controller_Main.h"
 #include "testbench/UI_Controller_Test.h"
 #include "testbench/DemoCar.h"
+#include "testbench/EarlierControllerScenes.h"
+#include "testbench/SoundTuningScenes.h"
 #include "testbench/DevReportSubject.h"
 #include "testbench/TEST_SingleplayerCreator.h"
 #include "testbench/TestEnvironmentManagement.h"
@@ -152,6 +162,20 @@ void buildBoostBar(engine::Scene& scene) {
     scene.createObject("BoostSimulator").addComponent<BoostSimulator>();
 }
 
+// The route editors edit the track of --track (Northern Hills by default) in --direction.
+AvailableMaps editedTrack() { return DevRaceOptions::track.value_or(AvailableMaps::Hills); }
+
+template <class Editor>
+Editor& routeEditor(engine::Scene& scene, const std::string& name) {
+    auto& editor = scene.createObject(name).addComponent<Editor>();
+    editor.map = editedTrack();
+    editor.direction = DevRaceOptions::direction.value_or(RaceDirection::NORMAL);
+    return editor;
+}
+
+// The ideal line of the ground oval, which these scenes stand on.
+constexpr const char* kGroundLine = "Maps/Alpha_Map_004/BezierCurve_Direction_0_Option_0";
+
 const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>>& recipes() {
     static const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>> list = {
         {"Test-PlayerControlTestDrive",
@@ -196,6 +220,31 @@ const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>>& 
          }},
         // Laid over the debug race of Northern Hills (see baseSceneOf).
         {"Test-UI_Controller_Main", buildEarlierInterface},
+        // The route editors are laid over the debug race of the edited track (see baseSceneOf).
+        {"Test-CheckpointEditor",
+         [](engine::Scene& scene) {
+             routeEditor<CheckpointEditor>(scene, "CheckpointEditor").object().addComponent<EditorFreeCamera>();
+         }},
+        {"Test-CheckpointEditor2", [](engine::Scene& scene) { routeEditor<CheckpointEditor2>(scene, "CheckpointEditor2"); }},
+        {"Test-DebugMapTestKiSpawner",
+         [](engine::Scene& scene) {
+             auto& editor = routeEditor<CheckpointEditor>(scene, "CheckpointEditor");
+             editor.object().addComponent<EditorFreeCamera>();
+             auto& spawner = scene.createObject("DebugMapTestKiSpawner").addComponent<DebugMapTestKiSpawner>();
+             spawner._checkpointEditor = engine::ComponentRef<CheckpointEditor>(&editor);
+             spawner.map = editor.map;
+             spawner.direction = editor.direction;
+         }},
+        {"Test-BezierCurveGenerator",
+         [](engine::Scene& scene) {
+             buildGround(scene);
+             scene.createObject("BezierCurveGenerator").addComponent<BezierCurveGenerator>().bezierCurvePath = kGroundLine;
+         }},
+        {"Test-CSVWriterTest",
+         [](engine::Scene& scene) {
+             buildGround(scene);
+             scene.createObject("CSVWriterTest").addComponent<CSVWriterTest>().bezierCurvePath = kGroundLine;
+         }},
     };
     return list;
 }
@@ -204,14 +253,24 @@ const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>>& 
 
 void registerTestScenes() {
     registerDemoCarTemplate();
+    registerEarlierControllerSupport();
     for (const auto& [name, recipe] : recipes())
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
+    for (const auto& [name, recipe] : earlierControllerScenes())
+        if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
+    for (const auto& [name, recipe] : soundTuningScenes())
+        if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
 }
+
+engine::SceneObject& buildTestOvalGround(engine::Scene& scene) { return buildGround(scene); }
+engine::SceneObject* testOvalStartPosition(int index) { return startPosition(index); }
 
 const std::vector<std::string>& testSceneNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
         for (const auto& [name, recipe] : recipes()) out.push_back(name);
+        for (const auto& [name, recipe] : earlierControllerScenes()) out.push_back(name);
+        for (const auto& [name, recipe] : soundTuningScenes()) out.push_back(name);
         return out;
     }();
     return names;
@@ -219,7 +278,12 @@ const std::vector<std::string>& testSceneNames() {
 
 std::optional<std::string> baseSceneOf(const std::string& name) {
     if (name == "Test-UI_Controller_Main") return std::string("Alpha_Map_005");
+    if (isRouteEditorScene(name)) return MapDatabase::GetSceneName(editedTrack());
     return std::nullopt;
+}
+
+bool isRouteEditorScene(const std::string& name) {
+    return name == "Test-CheckpointEditor" || name == "Test-CheckpointEditor2" || name == "Test-DebugMapTestKiSpawner";
 }
 
 bool isTrackScene(const std::string& name) {

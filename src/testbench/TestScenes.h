@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
 namespace testbench {
 
 void registerTestScenes();
@@ -14,7 +19,13 @@ const std::vector<std::string>& testSceneNames();
 // Test scenes, then the track scenes by internal name.
 std::vector<std::string> developerSceneNames();
 bool isTrackScene(const std::string& name);
+// The flat test oval's road, walls, start positions and camera ("MainCamera"), no race on it.
+engine::SceneObject& buildTestOvalGround(engine::Scene& scene);
+engine::SceneObject* testOvalStartPosition(int index);
 // The track scene a test scene is laid over (loaded first, the test scene added to it), if any.
 std::optional<std::string> baseSceneOf(const std::string& name);
+// The route editors' scenes: laid over the edited track's debug race (--track, --direction), they
+// run headless for 30 s of game time or --frames, not until the race ends.
+bool isRouteEditorScene(const std::string& name);
 
 }  // namespace testbench

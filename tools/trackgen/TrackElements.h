@@ -7,6 +7,7 @@
 
 #include "trackgen/RoadModel.h"
 #include "trackgen/TemplateNodes.h"
+#include "trackgen/Terrain.h"
 
 namespace trackgen {
 
@@ -16,7 +17,8 @@ std::string meshPath(const TrackDesign& design, const std::string& name);
 // `boxColours`: the colour of each generated "Boxes_<n>" mesh, in order.
 Json trackTemplate(const RoadModel& road, bool hasWalls, bool hasOffroad, const std::vector<glm::vec3>& boxColours);
 Json globalElementsTemplate(const RoadModel& road, int direction);
-Json checkpointsAndStartPositionsTemplate(const RoadModel& road, int direction);
+// Race sensors cover the drivable ground beside the road as well (SensorSpan.h).
+Json checkpointsAndStartPositionsTemplate(const RoadModel& road, const Terrain& terrain, int direction);
 Json itemsTemplate(const RoadModel& road, int direction);
 Json tutorialTemplate(const RoadModel& road);
 

@@ -9,20 +9,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/gl/SdlWindow.h"
 
-// The packaged ImGui library calls the font and rectangle packers of the system stb library,
-// whose font packer was built without the rectangle packer and makes a packing context the
-// rectangle packer cannot read (the font atlas fails to build). Both are compiled here from the
-// system headers, the rectangle packer first, so that the library's calls find a matching pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_RECT_PACK_IMPLEMENTATION
-#include <stb_rect_pack.h>
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
-#pragma GCC diagnostic pop
+// The stb font and rectangle packers ImGui's library calls are compiled once, in TrueTypeFont.cpp.
 
 namespace engine {
 

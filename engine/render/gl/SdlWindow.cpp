@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,8 +20,24 @@ void startVideo() {
     if (started) return;
     // Our own event loop reads the keyboard; SDL must not turn Ctrl-C into a quit we never see.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw WindowError(std::string("cannot open a display: ") + SDL_GetError());
+    // Only the window systems the environment names: otherwise a display that does not answer
+    // ends in SDL's invisible off-screen driver, a "window" nobody sees that never closes.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool driverChosen = chosen && *chosen;
+    if (!driverChosen) {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* x11 = std::getenv("DISPLAY");
+        std::string drivers;
+        if (wayland && *wayland) drivers = "wayland";
+        if (x11 && *x11) drivers += drivers.empty() ? "x11" : ",x11";
+        if (drivers.empty()) throw WindowError("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const char* display = std::getenv("DISPLAY");
+        throw WindowError(std::string("cannot open the display") + (display && *display ? std::string(" ") + display : "") +
+                          ": " + SDL_GetError());
+    }
     SDL_InitSubSystem(SDL_INIT_SENSOR);  // optional: phones and convertibles have an accelerometer
     started = true;
 }

@@ -1,7 +1,7 @@
 // Same seed, same race: a quick versus race on Northern Hills, with the line follower playing the
 // phone and every participant the game flow builds (opponents included, once the build has them),
-// run twice with one seed gives the same physics state every 250 frames and the same results;
-// another seed gives another grid.
+// run twice with one seed gives the same physics state every 250 frames and the same results, the
+// opponents' race times included; another seed gives another grid.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "core/RaceParticipant.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ml/AgentRuntime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "testbench/LineFollowingPhone.h"
 #include "vehicles/Vehicle.h"
@@ -37,11 +38,11 @@ struct RaceRecord {
     std::vector<std::string> grid;  // id:start position of each participant, as the game flow built them
     std::vector<std::string> results;  // id, state and race time of each participant at the end
     int cars = 0;
-    bool finished = false;
+    bool finished = false;  // every participant is home
 };
 
 constexpr int kHashEvery = 250;
-constexpr int kFrameLimit = 50 * 150;  // two and a half minutes of game time
+constexpr int kFrameLimit = 50 * 300;  // five minutes of game time
 
 RaceRecord runQuickRace(uint64_t seed) {
     RaceRecord record;
@@ -49,8 +50,10 @@ RaceRecord runQuickRace(uint64_t seed) {
     options.seed = seed;
     options.rethrowExceptions = true;
     engine::Input input(std::make_unique<LineFollowingPhone>());
+    engine::AgentRuntime runtime;  // the opponents' decisions
     engine::Engine engine(options);
     engine.addSystem(input);
+    engine.addSystem(runtime);
     engine::PhysicsWorld physics(engine);
     game::registerGameContent();
 
@@ -64,14 +67,15 @@ RaceRecord runQuickRace(uint64_t seed) {
         record.grid.push_back(std::to_string(p.ID()) + ":" + std::to_string(p.StartPosition()));
 
     Race* race = nullptr;
-    RaceParticipant* player = nullptr;
     for (int frame = 1; frame <= kFrameLimit; ++frame) {
         engine.runFrame();
         if (frame % kHashEvery == 0) record.hashes.push_back(physics.stateHash());
         if (!race)
             if (auto* controller = engine.findComponent<RaceController>()) race = controller->GetCurrentRace();
-        if (race && !player) player = race->FindPlayer();
-        if (player && player->raceState == RaceParticipant::State::IN_FINISH) {
+        if (!race || race->Participants().empty()) continue;
+        bool allHome = true;
+        for (const auto& p : race->Participants()) allHome = allHome && p->raceState == RaceParticipant::State::IN_FINISH;
+        if (allHome) {
             record.finished = true;
             break;
         }
@@ -83,6 +87,7 @@ RaceRecord runQuickRace(uint64_t seed) {
             record.results.push_back(std::to_string(participant->ID) + " " +
                                      std::to_string(static_cast<int>(participant->raceState)) + " " +
                                      std::to_string(participant->raceTime));
+    engine.removeSystem(runtime);
     engine.removeSystem(input);
     return record;
 }
@@ -92,7 +97,7 @@ class SameSeedRaceTest : public records_test::SavedRecordsFixture {};
 TEST_F(SameSeedRaceTest, OneSeedGivesTheSameRaceAnotherSeedAnotherGrid) {
     const RaceRecord first = runQuickRace(2024);
     const RaceRecord again = runQuickRace(2024);
-    ASSERT_TRUE(first.finished) << "the player never finished the lap";
+    ASSERT_TRUE(first.finished) << "not every participant finished the lap: " << ::testing::PrintToString(first.results);
     ASSERT_GE(first.cars, 1);
     EXPECT_GE(first.hashes.size(), 5u);
     EXPECT_EQ(first.grid, again.grid);

@@ -54,8 +54,8 @@ protected:
     }
     static EnemyControlKi* opponentCar(const RaceParticipant& p) { return dynamic_cast<EnemyControlKi*>(p.vehicle.get()); }
 
-    // Races for `seconds` of game time and watches every opponent.
-    std::map<int32_t, Watch> drive(AvailableMaps map, AvailableKis ki, double seconds) {
+    // Races for `seconds` of game time (or until everyone is home) and watches every opponent.
+    std::map<int32_t, Watch> drive(AvailableMaps map, AvailableKis ki, double seconds, bool untilAllFinished = false) {
         FakeMenu menu;
         menu.settings.gameMode = GameMode::VERSUS;
         menu.settings.selectedMap = map;
@@ -67,6 +67,9 @@ protected:
             engine_->runFrame();
             Race* r = race();
             if (!r) continue;
+            bool allHome = !r->Participants().empty();
+            for (const auto& p : r->Participants()) allHome = allHome && p->raceState == RaceParticipant::State::IN_FINISH;
+            if (untilAllFinished && allHome) break;
             for (const auto& p : r->Participants()) {
                 EnemyControlKi* car = opponentCar(*p);
                 if (!car || !car->IsSetUp()) continue;
@@ -133,6 +136,24 @@ TEST_F(OpponentsRace, FiveOpponentsDriveNorthernHillsInOrder) {
         EXPECT_GE(p->checkPointProgress + 16 * p->lap_official, 3) << "passed too few of the race's sensors";
         auto* agent = car->kiSystem->findChild("AV8_ML-Wrapper")->getComponent<MainKiInference>();
         EXPECT_GE(agent->NumberOfCheckpointsReached, 10);
+    }
+}
+
+// Three laps of Northern Hills: every car gets home, none of them with its lap count thrown back
+// (a sensor crossed beside it, or a respawn past one, would restart it and the car would never finish).
+TEST_F(OpponentsRace, AllSixFinishThreeLapsOfNorthernHills) {
+    const auto watches = drive(AvailableMaps::Hills, AvailableKis::HARD, 700.0, true);
+    Race* r = race();
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->Participants().size(), 6u);
+    for (const auto& p : r->Participants()) {
+        SCOPED_TRACE("participant " + std::to_string(p->ID));
+        EXPECT_EQ(p->raceState, RaceParticipant::State::IN_FINISH);
+        EXPECT_EQ(p->lap_official, 4);  // three whole laps after the first crossing of the start line
+        EXPECT_GT(p->raceTime, 0);
+        if (opponentCar(*p)) {
+            EXPECT_EQ(watches.at(p->ID).progressBackwards, 0);
+        }
     }
 }
 

@@ -126,6 +126,44 @@ TEST_F(GameFlow, RaceBuildInformationFollowsTheGameMode) {
     EXPECT_EQ(tournament.Direction(), RaceDirection::REVERSED);
 }
 
+TEST_F(GameFlow, ATournamentFromTheCommandLineDrivesTheLapsItAskedFor) {
+    menu_.settings.gameMode = GameMode::TOURNAMENT;
+    flow().SetTournamentLaps(1);
+    flow().OnLeavingMenu(menu_);
+    EXPECT_EQ(flow().GetRaceBuildInformation().NumberOfLaps(), 1);
+}
+
+// A race started from the command line leaves the "menu" in the frame the flow is made, before
+// the flow's first frame: the flow's start must not take the race's state back to the menu's.
+TEST_F(GameFlow, ARaceStartedBeforeTheFlowsFirstFrameKeepsItsStateAndShowsTimes) {
+    flow().object().destroy();
+    frames(1);
+    flow_ = &engine_->createObject(GameFlowController::kObjectName).addComponent<GameFlowController>();
+    finishVersusRace(1);  // OnLeavingMenu at once, then frames
+    EXPECT_EQ(flow().GetGameFlowState(), GameFlowState::VERSUS_RACE);
+    ASSERT_NE(table(), nullptr);
+    EXPECT_EQ(table()->mode, RaceResultsThridColumnMode::TIMES);
+}
+
+// The debug finish walks the field one participant a second; leaving the race's scene before it
+// is through must stop it, since the race goes with its scene.
+TEST_F(GameFlow, TheDebugFinishStopsWhenTheRaceScenesGoes) {
+    menu_.settings.gameMode = GameMode::VERSUS;
+    flow().OnLeavingMenu(menu_);
+    frames(1);
+    holder_.race = race_test::raceWith(flow().GetGameParticipants(), 2, &holder_);
+    holder_.race->mapName = AvailableMaps::Hills;
+    RaceParticipant* player = holder_.race->FindPlayer();
+    ASSERT_NE(player, nullptr);
+    flow().FinishRaceDebug(*player);
+    frames(60);  // a little over a second: the first two are through
+    flow().LeaveGameHardExit();
+    frames(400);
+    int finished = 0;
+    for (const auto& p : holder_.race->Participants()) finished += p->raceState == RaceParticipant::State::IN_FINISH;
+    EXPECT_EQ(finished, 2);
+}
+
 TEST_F(GameFlow, VersusCoinsByPlaceWithTheFirstVictoryBonusOnce) {
     struct Case {
         int place;

@@ -1,0 +1,74 @@
+#include "prototypes/moveCar_KI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Scalar.h"
+#include "engine/physics/CharacterController.h"
+#include "prototypes/EarlierKeys.h"
+
+moveCar_KI::moveCar_KI() {
+    declareMessage("onJumpingBoxTrigger", [this](const std::string&) { movementStatus = MovementStatus::JUMPING; });
+    declareMessage("onJumpingBoxTriggerExit", [this](const std::string&) {
+        startTask([](moveCar_KI* self) -> engine::Task {
+            // Back to driving on the first frame the car stands on the ground again.
+            co_await engine::waitUntil([self] { return self->controller_ && self->controller_->isGrounded(); });
+            self->movementStatus = MovementStatus::DRIVING_ON_GROUND;
+        }(this));
+    });
+}
+
+void moveCar_KI::onCreate() {
+    controller_ = object().getComponent<engine::CharacterController>();
+    if (controller_ == nullptr) controller_ = &object().addComponent<engine::CharacterController>();
+    engine::Log::info("moveCar_KI start time: {}", engine::Clock::Now());
+}
+
+float moveCar_KI::TurnRadius(float speed, float steering) const {
+    const float share = maxSpeed > 0.0f ? speed / maxSpeed : 0.0f;
+    float radius = radiusMin + (share < 0.15f ? 0.0f : share * (radiusMax - radiusMin));
+    radius += (1.0f - std::fabs(steering)) * (radiusInfinite - radius);
+    return radius;
+}
+
+void moveCar_KI::Drive(float vertical, float horizontal, float dt) {
+    if (controller_ == nullptr) return;
+    const glm::vec3 v = controller_->velocity();
+    const float horizontalSpeed = std::hypot(v.x, v.z);
+    // Held back by a wall: take the speed the controller really made.
+    if (std::fabs(std::fabs(currentSpeed) - horizontalSpeed) > 0.5f)
+        currentSpeed = std::copysign(horizontalSpeed, currentSpeed);
+    if (vertical > 0.0f) {
+        currentSpeed = std::min(currentSpeed + accelleration * dt, maxSpeed);
+    } else if (vertical < 0.0f) {
+        currentSpeed = std::max(currentSpeed - accellerationBackwards * dt, -maxSpeedBackwards);
+    } else {
+        const float magnitude = std::max(0.0f, std::fabs(currentSpeed) - decelleration * dt);
+        currentSpeed = std::copysign(magnitude, currentSpeed);
+    }
+
+    if (currentSpeed != 0.0f && horizontal != 0.0f) {
+        const float radius = TurnRadius(currentSpeed, horizontal);
+        const float yaw = dt * currentSpeed / radius * 57.29578f * engine::math::sign(horizontal);
+        transform().setRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * transform().rotation());
+    }
+
+    if (movementStatus == MovementStatus::DRIVING_ON_GROUND) {
+        downwardSpeed = gravityInDrivingMode * dt;
+    } else if (controller_->isGrounded()) {
+        downwardSpeed = 0.0f;
+    } else {
+        downwardSpeed += dt * gravityInJumpingMode;
+    }
+    controller_->Move(transform().forward() * currentSpeed * dt + glm::vec3(0, -downwardSpeed * dt, 0));
+}
+
+void moveCar_KI::onFrame() {
+    Drive(EarlierKeys::axis("Vertical"), EarlierKeys::axis("Horizontal"), engine().time().deltaTime());
+}

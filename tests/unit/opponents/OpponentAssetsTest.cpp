@@ -7,6 +7,7 @@
 #include "engine/ml/PolicyModel.h"
 #include "opponents/KIUtils.h"
 #include "opponents/KiBrains.h"
+#include "opponents/LostKiSpecs.h"
 #include "opponents/MainKiSpecs.h"
 #include "unit/engine/storage/StorageTestSupport.h"
 #include "unit/opponents/OpponentTestSupport.h"
@@ -82,6 +83,24 @@ TEST(KiBrains, EveryCommittedSlotLoadsAPolicyOfTheAgentsShape) {
         SCOPED_TRACE(std::string(KiBrains::kSlots[i]));
         const auto model = KiBrains::LoadPolicy(KiBrains::kSlots[i], brains.paths[i]);
         EXPECT_EQ(model->observationSize(), 8);
+        EXPECT_EQ(model->actionShape(), (engine::ActionShape{{3, 3, 2}, 0}));
+        const engine::PolicyProvenance& p = model->provenance();
+        if (p.trainer == "hand-set") continue;  // a slot not trained yet keeps the stand-in, which says so
+        // A trained slot: its own file, trained on this slot's tracks, with the whole record.
+        EXPECT_EQ(brains.paths[i], "ML-KI/Brains/" + std::string(KiBrains::kSlots[i]));
+        EXPECT_EQ(p.trainer, "evolution-strategies");
+        EXPECT_EQ(p.config.value("slot", ""), KiBrains::kSlots[i]);
+        EXPECT_FALSE(p.tracks.empty());
+        EXPECT_FALSE(p.levels.empty());
+        EXPECT_GT(p.wallSeconds, 0.0);
+        EXPECT_GT(p.threads, 0);
+        EXPECT_GT(p.prefixGenerations, 0);
+        EXPECT_EQ(p.prefixSha256.size(), 64u);
+        EXPECT_NE(p.codeRevision, "unknown");
+        // The observations it learnt from are the ones the race agent makes.
+        const MainKiSpecs specs = MainKiSpecs::Load();
+        EXPECT_EQ(p.specs.at("numberOfFixedUpdatesBetweenDecisions"), specs.numberOfFixedUpdatesBetweenDecisions);
+        EXPECT_EQ(p.specs.at("distanceBetweenCheckpoints"), specs.distanceBetweenCheckpoints);
     }
     EXPECT_EQ(brains.PathOf("lostKIBrain"), "");  // the recovery agent has no policy yet
     for (int d = 0; d < 2; ++d) EXPECT_NE(KIUtils::GetMainKiBrain(AvailableMaps::Desert, d), nullptr);
@@ -114,3 +133,44 @@ TEST(KiBrains, MissingOrRefusedPoliciesNameSlotAndFile) {
 }
 
 }  // namespace
+
+TEST(LostKiSpecsTest, TheDeliveredAssetHoldsTheNewAssetValues) {
+    const LostKiSpecs s = LostKiSpecs::Load();
+    EXPECT_EQ(s.numberOfFixedUpdatesBetweenDecisions, 5);
+    EXPECT_EQ(s.distanceToTargetCheckpoint, 5);
+    EXPECT_EQ(s.distanceToTargetCheckpointInference, 15);
+    EXPECT_EQ(s.maxDistanceFromCheckpoint, 50);
+    EXPECT_EQ(s.maxDecisionStepsPerEpisode, 1000);
+    EXPECT_EQ(s.angleForReachingCheckpoint, 45.0f);
+    EXPECT_EQ(s.maxDifferenceInY, 50.0f);
+    EXPECT_FALSE(s.observationLogOn);
+}
+
+TEST(LostKiSpecsTest, ValuesOutsideTheRangesAreRefusedNamingTheField) {
+    const struct {
+        const char* json;
+        const char* field;
+    } cases[] = {
+        {R"({"numberOfFixedUpdatesBetweenDecisions": 0})", "numberOfFixedUpdatesBetweenDecisions"},
+        {R"({"distanceToTargetCheckpoint": 31})", "distanceToTargetCheckpoint"},
+        {R"({"distanceToTargetCheckpointInference": -1})", "distanceToTargetCheckpointInference"},
+        // Both divide: the distance observation and the speed reward.
+        {R"({"maxDistanceFromCheckpoint": 0})", "maxDistanceFromCheckpoint"},
+        {R"({"maxDecisionStepsPerEpisode": 0})", "maxDecisionStepsPerEpisode"},
+        {R"({"angleForReachingCheckpoint": 180.5})", "angleForReachingCheckpoint"},
+        {R"({"maxDifferenceInY": 51})", "maxDifferenceInY"},
+        {R"({"observationLogOn": 1})", "observationLogOn"},
+        {R"({"maxDecisionStepsPerEpisode": 2.5})", "maxDecisionStepsPerEpisode"},
+        {R"({"distanceToTarget": 5})", "distanceToTarget"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.json);
+        try {
+            LostKiSpecs::FromJson(nlohmann::json::parse(k.json), "LostKiSpecs");
+            ADD_FAILURE() << "accepted";
+        } catch (const LostKiSpecsError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("LostKiSpecs: ") + k.field), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(LostKiSpecs::FromJson(nlohmann::json::array(), "LostKiSpecs"), LostKiSpecsError);
+}

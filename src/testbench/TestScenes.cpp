@@ -35,6 +35,7 @@
 #include "testbench/DemoCar.h"
 #include "testbench/EarlierControllerScenes.h"
 #include "testbench/SoundTuningScenes.h"
+#include "testbench/linkbench/LinkBenchScenes.h"
 #include "testbench/DevReportSubject.h"
 #include "testbench/TEST_SingleplayerCreator.h"
 #include "testbench/TestEnvironmentManagement.h"
@@ -260,6 +261,8 @@ void registerTestScenes() {
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
     for (const auto& [name, recipe] : soundTuningScenes())
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
+    for (const auto& [name, recipe] : linkBenchScenes())
+        if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
 }
 
 engine::SceneObject& buildTestOvalGround(engine::Scene& scene) { return buildGround(scene); }
@@ -271,6 +274,7 @@ const std::vector<std::string>& testSceneNames() {
         for (const auto& [name, recipe] : recipes()) out.push_back(name);
         for (const auto& [name, recipe] : earlierControllerScenes()) out.push_back(name);
         for (const auto& [name, recipe] : soundTuningScenes()) out.push_back(name);
+        for (const auto& [name, recipe] : linkBenchScenes()) out.push_back(name);
         return out;
     }();
     return names;

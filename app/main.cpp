@@ -188,6 +188,11 @@ int main(int argc, char** argv) {
         engine.addSystem(agentRuntime);
         engine.addSystem(ui);
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
+        if (!platform.renderer->hasWindow()) {
+            // Nobody sees a headless frame: the scene and the interface are not gathered for drawing.
+            platform.renderer->setDrawsFrames(false);
+            ui.setBuildsDrawList(false);
+        }
         chooseLink();
         game::registerGameContent();
         // The desktop game records its opponents' laps in "statistics" of the data folder.

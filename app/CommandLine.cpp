@@ -12,6 +12,7 @@
 #include "core/GameFlowController.h"
 #include "core/GameVersion.h"
 #include "core/MapDatabase.h"
+#include "engine/link/DeviceAddress.h"
 #include "vehicles/VehicleDatabase.h"
 #include "vehicles/VehicleMaterialDatabase.h"
 
@@ -190,7 +191,26 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     app.add_option("--paint", paint, "Quick race: the player's paint (" + listed(racePaints()) + ")")
         ->needs(raceOption)
         ->group(quickRace);
+    std::optional<std::string> multiplayer, peer;
+    auto* multiplayerOption =
+        app.add_option("--multiplayer", multiplayer,
+                       "Quick race: a versus race against a second game over the link, as its server | client")
+            ->needs(raceOption)
+            ->group(quickRace);
+    app.add_option("--peer", peer, "Quick race: the server's link address for --multiplayer client "
+                                   "(the server prints it; default: the first game discovery finds within 15 s)")
+        ->needs(multiplayerOption)
+        ->group(quickRace);
     addDevOptions(app, out.developer, out.dev);
+    app.add_option("--trace-cars", out.traceCars,
+                   "Write every car's position at every physics step to this CSV file "
+                   "(clock_ms,participant_id,own|remote,x,y,z; two-player races on the server's clock)")
+        ->group("Developer and tests");
+    // Two processes benching the link against each other need frames at the pace of the real clock.
+    app.add_flag("--realtime", out.realTime,
+                 "With --headless: pace frames on the real clock (one per physics step) and keep Clock on real time")
+        ->needs(app.get_option("--headless"))
+        ->group("Developer and tests");
     app.add_option("--input-script", out.inputScript,
                    "Play the run from a script of taps, keys, checks and screenshots; a failed step exits 3")
         ->group("Developer and tests");
@@ -227,6 +247,29 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         pick("--car", car, raceCars(), quick.car) && pick("--paint", paint, racePaints(), quick.paint);
     if (quick.gameMode == GameMode::TOURNAMENT) quick.laps = GameFlowController::kTournamentLaps;
     if (!ok || !parseLaps(laps, quick.laps)) return kBadValue;
+    if (multiplayer) {
+        LinkRole role = LinkRole::Server;
+        if (!pick("--multiplayer", multiplayer,
+                  std::vector<std::pair<std::string, LinkRole>>{{"server", LinkRole::Server}, {"client", LinkRole::Client}},
+                  role))
+            return kBadValue;
+        if (quick.gameMode != GameMode::VERSUS) {
+            std::fprintf(stderr, "tiltrally: --multiplayer: only a versus race runs over the link (--race versus)\n");
+            return kBadValue;
+        }
+        if (peer && role != LinkRole::Client) {
+            std::fprintf(stderr, "tiltrally: --peer: only the client connects to a peer (--multiplayer client)\n");
+            return kBadValue;
+        }
+        if (peer) *peer = upper(*peer);  // addresses are shown in upper case; typed ones may not be
+        if (peer && !engine::link::isValidDeviceAddress(*peer)) {
+            std::fprintf(stderr, "tiltrally: --peer: '%s' is not a link address (six hex pairs, 02:1A:2B:3C:4D:5E)\n",
+                         peer->c_str());
+            return kBadValue;
+        }
+        quick.multiplayer = role;
+        quick.peer = peer;
+    }
     out.quickRace = quick;
     return std::nullopt;
 }

@@ -13,6 +13,9 @@
 #include "vehicles/AvailabeMaterials.h"
 #include "vehicles/AvailableVehicles.h"
 
+// This game's side of a two-player race over the link.
+enum class LinkRole { Server, Client };
+
 // A race started straight from the command line, with what the menu would otherwise choose.
 struct QuickRaceOptions {
     GameMode gameMode = GameMode::VERSUS;
@@ -22,6 +25,9 @@ struct QuickRaceOptions {
     AvailableKis difficulty = AvailableKis::EASY;
     AvailableVehicles car = AvailableVehicles::CompactRallyCar;
     AvailabeMaterials paint = AvailabeMaterials::RED;
+    // A two-player versus race over the link instead of a race against the computer.
+    std::optional<LinkRole> multiplayer;
+    std::optional<std::string> peer;  // the client's server; none: the first device discovery finds
 };
 
 struct CommandLine {
@@ -35,6 +41,7 @@ struct CommandLine {
     std::optional<std::string> assetsDir;
     std::optional<std::string> screenshot;
     std::optional<std::string> inputScript;  // scripted play for tests
+    std::optional<std::string> traceCars;    // CSV of every car's position at every physics step
     std::optional<uint64_t> seed;  // without --seed the run takes one from the clock and logs it
     int frames = -1;  // -1: until the game quits
     // Headless frames paced on the real clock (RealTimeFrames) with the real Clock::Now, for runs that

@@ -35,7 +35,6 @@ bool hasComponentNamed(engine::Engine& engine, const char* objectName, bool (*te
     return object && test(*object);
 }
 
-constexpr const char* kStandInPlayerName = "Player";
 
 }  // namespace
 
@@ -64,6 +63,11 @@ bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options) {
     menu.vehicleMainPlayer = options.car;
     menu.materialOfMainPlayer = options.paint;
     menu.tournamentMaps.fill({options.track, options.direction});
+    leaveMenuWithSettings(engine);
+    return true;
+}
+
+void leaveMenuWithSettings(engine::Engine& engine) {
     // The sound the menu would have set up: car levels and the music from the saved settings.
     if (AudioController::Instance() == nullptr) AudioController::Create();
     if (AudioController* audio = AudioController::Instance()) {
@@ -71,7 +75,8 @@ bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options) {
         audio->PlayMusic(Playlists::MENU);
     }
     auto& flow = engine.createObject(GameFlowController::kObjectName).addComponent<GameFlowController>();
-    if (options.gameMode == GameMode::TOURNAMENT) flow.SetTournamentLaps(options.laps);
+    const MenuSettings& menu = MenuSettings::Instance();
+    if (menu.gameMode == GameMode::TOURNAMENT) flow.SetTournamentLaps(menu.numberOfLaps);
     CommandLineMenu commandLineMenu;
     // The menu sends a player without a name to the tutorial's name page first; a quick race
     // skips it, so a fresh data folder races as "Player" (for this run only: nothing is saved).
@@ -82,7 +87,11 @@ bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options) {
     savedName = keptName;
     // The scene arrives asynchronously; once it is there, say what of a race it lacks.
     engine.after(1.0, [&engine] { reportMissingRaceParts(engine); });
-    return true;
+}
+
+std::string playerNameForRace() {
+    const std::string& saved = User::Instance().settings.username;
+    return UserNameRule::Clean(saved).empty() ? std::string(kStandInPlayerName) : saved;
 }
 
 void reportMissingRaceParts(engine::Engine& engine) {

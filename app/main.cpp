@@ -11,7 +11,9 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "CarTrace.h"
 #include "HeadlessRaceEnd.h"
+#include "LinkedRaceStart.h"
 #include "DevSession.h"
 #include "QuickRace.h"
 #include "RouteEditorPanel.h"
@@ -33,6 +35,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/link/TcpLinkPlugin.h"
 #include "multiplayer/BluetoothAPI.h"
+#include "multiplayer/BluetoothConnector.h"
 #include "core/SavingSystem.h"
 #include "engine/ml/AgentRuntime.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -98,6 +101,13 @@ void chooseLink() {
         engine::link::TcpLinkSettings settings;
         const char* lan = std::getenv("TILTRALLY_LINK_LAN");
         settings.openToLocalNetwork = lan && std::string(lan) == "1";
+        // Test hook: each outgoing frame is held this many ms (a slow radio on loopback).
+        if (const char* delay = std::getenv("TILTRALLY_LINK_TEST_DELAY_MS")) {
+            char* end = nullptr;
+            const long ms = std::strtol(delay, &end, 10);
+            if (end != delay && *end == '\0' && ms >= 0 && ms <= 2000) settings.testDelayMs = static_cast<int>(ms);
+            else std::fprintf(stderr, "tiltrally: TILTRALLY_LINK_TEST_DELAY_MS: '%s' ignored (0 to 2000 ms)\n", delay);
+        }
         return std::make_shared<engine::link::TcpLinkPlugin>(std::move(settings));
     });
 }
@@ -120,7 +130,17 @@ uint64_t seedFromClock() {
 
 }  // namespace
 
+// The link outlives main otherwise: its process-wide connector would close its sockets (and log
+// about it) after the logger is gone. Declared first in main, so it runs after the engine is gone.
+struct LinkShutdown {
+    ~LinkShutdown() {
+        Connectivity::BluetoothConnector::ResetInstance();
+        BluetoothAPI::SetPluginInstance(nullptr);
+    }
+};
+
 int main(int argc, char** argv) {
+    const LinkShutdown linkShutdown;
     int runExitCode = 0;
     CommandLine options;
     if (auto exitCode = parseCommandLine(argc, argv, options)) return *exitCode;
@@ -152,6 +172,9 @@ int main(int argc, char** argv) {
 
         // Decided after the window was tried: a display that does not answer runs headless too.
         Platform platform = makePlatform(options);
+        // A race against another process keeps step with it on the real clock.
+        const bool linkedRace = options.quickRace && options.quickRace->multiplayer;
+        if (linkedRace && options.headless) options.realTime = true;
         // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
         // line follower at the wheel, ending with the printed results.
         const bool demo = options.headless && !options.quickRace && options.frames < 0 && !options.developer.scene &&
@@ -246,7 +269,12 @@ int main(int argc, char** argv) {
         std::unique_ptr<DevSession> devSession;
         if (DevSession::wanted(options)) devSession = std::make_unique<DevSession>(engine, options);
         const bool endsByItself = raceEnd && options.headless && options.frames < 0 && !devSession && !script;
-        if (options.quickRace && !startQuickRace(engine, *options.quickRace)) return 2;
+        if (options.traceCars && !CarTrace::Begin(engine, *options.traceCars)) return 1;
+        LinkedRaceStart* linkedStart = nullptr;
+        if (linkedRace)
+            linkedStart = &LinkedRaceStart::Begin(engine, *options.quickRace);
+        else if (options.quickRace && !startQuickRace(engine, *options.quickRace))
+            return 2;
         int raceExitCode = 0;
         MenuPipeline::SetDeveloperMode(options.dev);
         // Without a race or a developer scene to start, the game opens in the menu.
@@ -265,11 +293,18 @@ int main(int argc, char** argv) {
                 engine.runFrame();
             ++frame;
             if (devSession && devSession->afterFrame(frame)) engine.requestQuit();
-            if (endsByItself)
+            if (linkedStart) {
+                const std::optional<int> over = endsByItself ? raceEnd->AfterFrame() : std::nullopt;
+                if (const std::optional<int> code = linkedStart->AfterFrame(over)) {
+                    raceExitCode = *code;
+                    engine.requestQuit();
+                }
+            } else if (endsByItself) {
                 if (const std::optional<int> over = raceEnd->AfterFrame()) {
                     raceExitCode = *over;
                     engine.requestQuit();
                 }
+            }
         }
         if (options.screenshot) {
             auto picture = platform.renderer->takeCapture();

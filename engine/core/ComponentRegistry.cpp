@@ -71,6 +71,15 @@ glm::vec<N, float> readVector(const nlohmann::ordered_json& v, bool& ok) {
 }
 }  // namespace
 
+glm::vec2 PropertyBag::getVec2(std::string_view name, glm::vec2 fallback) {
+    const auto* v = lookup(name);
+    if (!v) return fallback;
+    bool ok = false;
+    auto out = readVector<2>(*v, ok);
+    if (!ok) typeError(name, "an array of 2 numbers");
+    return out;
+}
+
 glm::vec3 PropertyBag::getVec3(std::string_view name, glm::vec3 fallback) {
     const auto* v = lookup(name);
     if (!v) return fallback;

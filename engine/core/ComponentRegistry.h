@@ -26,6 +26,7 @@ public:
     int getInt(std::string_view name, int fallback);
     bool getBool(std::string_view name, bool fallback);
     std::string getString(std::string_view name, std::string fallback);
+    glm::vec2 getVec2(std::string_view name, glm::vec2 fallback);
     glm::vec3 getVec3(std::string_view name, glm::vec3 fallback);
     glm::vec4 getVec4(std::string_view name, glm::vec4 fallback);
     // The raw value, for properties with their own structure; null when absent.

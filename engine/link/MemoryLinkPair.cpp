@@ -48,6 +48,7 @@ struct MemoryLinkState {
     std::function<std::int64_t()> clock;
     std::int64_t latencyMs[2] = {0, 0};  // index: sender
     std::int64_t offsetMs[2] = {0, 0};   // index: endpoint
+    bool dropping = false;  // the radio fades: every message sent is lost, the link stays up
     MemoryLinkSide sides[2];
     std::int64_t now() const { return clock ? clock() : engine::Clock::Now(); }
 };
@@ -180,6 +181,7 @@ void MemoryLinkEndpoint::sendMessage(const Bytes& record) {
         Log::warning("link: message of {} bytes dropped, not connected", record.size());
         return;
     }
+    if (state_->dropping) return;
     other().inbox.push_back({state_->now() + state_->latencyMs[index_], record});
 }
 
@@ -216,6 +218,8 @@ void MemoryLinkPair::setLatencyMs(std::int64_t firstToSecondMs, std::int64_t sec
     state_->latencyMs[0] = std::max<std::int64_t>(0, firstToSecondMs);
     state_->latencyMs[1] = std::max<std::int64_t>(0, secondToFirstMs);
 }
+
+void MemoryLinkPair::setDropping(bool dropping) { state_->dropping = dropping; }
 
 void MemoryLinkPair::setClockOffsetMs(std::int64_t offsetMs) { state_->offsetMs[1] = offsetMs; }
 

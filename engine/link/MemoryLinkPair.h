@@ -72,6 +72,9 @@ public:
     void setLatencyMs(std::int64_t firstToSecondMs, std::int64_t secondToFirstMs);
     // The second endpoint's clock reads the first's plus this.
     void setClockOffsetMs(std::int64_t offsetMs);
+    // While on, every message sent either way is lost, though both sides stay connected (a gap
+    // in the radio link shorter than the heartbeat time-out).
+    void setDropping(bool dropping);
     // Both endpoints list each other as paired, as after an earlier connection.
     void pair();
     // The radio link breaks: both sides see the connection lost; nothing in flight arrives.

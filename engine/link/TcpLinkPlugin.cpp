@@ -1,6 +1,10 @@
 // The TCP link plug-in: the game-thread side.
 #include "engine/link/TcpLinkPlugin.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 
 #include "engine/core/Clock.h"
@@ -46,8 +50,18 @@ TcpLinkPlugin::TcpLinkPlugin(TcpLinkSettings settings)
         if (identity_.name.empty()) identity_.name = "Tiltrally";
     } else {
         identity_ = DeviceIdentity::loadOrCreate(settings_.folder, settings_.deviceName);
-        pairing_ = PairingList(settings_.folder / "paired_devices.json");
-        pairing_.load();
+        if (holdIdentity(settings_.folder)) {
+            pairing_ = PairingList(settings_.folder / "paired_devices.json");
+            pairing_.load();
+        } else {
+            // Another game process on this data folder holds the identity: linking to it under the
+            // same address would be linking to oneself. This one takes an address for this run only.
+            identity_.address = randomDeviceAddress();
+            identity_.name += "-2";
+            temporaryIdentity_ = true;
+            Log::warning("link: the data folder's identity is in use by another game; linking as {} for this run",
+                         identity_.address);
+        }
     }
     for (const auto& device : pairing_.devices()) shared_->pairedAddresses.insert(device.address);
 }
@@ -55,6 +69,17 @@ TcpLinkPlugin::TcpLinkPlugin(TcpLinkSettings settings)
 TcpLinkPlugin::~TcpLinkPlugin() {
     worker_.reset();  // joins the link thread before the shared state goes
     service();
+    if (identityLock_ >= 0) ::close(identityLock_);
+}
+
+bool TcpLinkPlugin::holdIdentity(const std::filesystem::path& folder) {
+    // The lock goes with the process, however it ends (a killed game leaves no stale lock).
+    identityLock_ = ::open((folder / "device.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (identityLock_ < 0) return true;  // a folder that cannot hold a lock file cannot be shared either
+    if (::flock(identityLock_, LOCK_EX | LOCK_NB) == 0) return true;
+    ::close(identityLock_);
+    identityLock_ = -1;
+    return false;
 }
 
 void TcpLinkPlugin::ensureStarted() {

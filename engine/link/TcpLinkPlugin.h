@@ -55,18 +55,24 @@ public:
     // of it); -1 before one finished on this side.
     std::int64_t lastSyncRoundTripMs();
     std::uint16_t serverPort();
+    // This run links under an address of its own because another process holds the data folder's.
+    bool temporaryIdentity() const { return temporaryIdentity_; }
 
 private:
     // On the game's thread at every call: writes the link thread's log lines and remembers peers.
     void service();
     void post(TcpLinkCommand command);
     void ensureStarted();
+    // Locks the folder's identity for this process; false when another process holds it.
+    bool holdIdentity(const std::filesystem::path& folder);
 
     TcpLinkSettings settings_;
     DeviceIdentity identity_;
     PairingList pairing_;
     std::shared_ptr<TcpLinkShared> shared_;
     std::unique_ptr<TcpLinkWorker> worker_;
+    int identityLock_ = -1;
+    bool temporaryIdentity_ = false;
 };
 
 }  // namespace engine::link

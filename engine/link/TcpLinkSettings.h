@@ -23,6 +23,9 @@ struct TcpLinkSettings {
     int peerTimeoutMs = 2500;      // no frame for this long: the peer is lost (well within 3 s)
     int handshakeTimeoutMs = 3000;
     int syncExchanges = 12;
+    // Test hook: every frame to the linked peer is held this long before it goes out (a slow
+    // radio on loopback). 0: sent at once.
+    int testDelayMs = 0;
     // Must be safe to call from the link's own thread. Empty: a steady clock anchored to
     // engine::Clock::Now when the plug-in is made.
     std::function<std::int64_t()> clockMs;

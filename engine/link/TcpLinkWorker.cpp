@@ -189,6 +189,7 @@ void TcpLinkWorker::apply(TcpLinkCommand& command) {
 
 void TcpLinkWorker::resetAll() {
     active_.reset();
+    held_.clear();
     pending_.clear();
     listen_.reset();
     serverPort_ = 0;
@@ -233,6 +234,10 @@ void TcpLinkWorker::acceptPending() {
 }
 
 void TcpLinkWorker::send(Connection& c, Bytes frame) {
+    if (settings_.testDelayMs > 0 && &c == active_.get() && !c.closed) {
+        held_.push_back({now() + settings_.testDelayMs, std::move(frame)});
+        return;
+    }
     if (c.out.size() + frame.size() > kMaxOutBytes) {
         log(LogLevel::Error, "the peer takes no data; link dropped");
         c.closed = true;
@@ -374,6 +379,7 @@ void TcpLinkWorker::handleHandshake(Connection& c, PeerFrame type, std::span<con
 void TcpLinkWorker::link(Connection& c, bool asServer) {
     auto it = std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p.get() == &c; });
     if (it == pending_.end()) return;
+    held_.clear();
     active_ = std::move(*it);  // a link lost earlier is replaced only once it is closed
     pending_.erase(it);
     active_->lastReceivedMs = now();
@@ -393,6 +399,7 @@ void TcpLinkWorker::link(Connection& c, bool asServer) {
 void TcpLinkWorker::loseLink(const std::string& why) {
     if (!active_ || active_->lostReported) return;
     active_->lostReported = true;
+    held_.clear();
     log(LogLevel::Warning, "lost the link to " + active_->peer.address + ": " + why);
     active_->closed = true;
     sync_ = SyncJob{};
@@ -576,8 +583,24 @@ void TcpLinkWorker::tryFailed(const std::string& why) {
     connect_->phaseUntilMs = now() + kRetryAfterMs;
 }
 
+void TcpLinkWorker::sendHeld() {
+    if (!active_ || active_->closed) {
+        held_.clear();
+        return;
+    }
+    const std::int64_t t = now();
+    Connection& c = *active_;
+    while (!held_.empty() && held_.front().dueMs <= t) {
+        c.out.insert(c.out.end(), held_.front().frame.begin(), held_.front().frame.end());
+        c.lastSentMs = t;
+        held_.pop_front();
+    }
+    writeTo(c);
+}
+
 void TcpLinkWorker::runTimers() {
     const std::int64_t t = now();
+    if (!held_.empty()) sendHeld();
     // Handshakes that stall, and connections that closed.
     for (auto& c : pending_) {
         if (!c->closed && t >= c->deadlineMs) {

@@ -90,7 +90,13 @@ private:
         std::int64_t sentAtMs = 0;
     };
 
+    struct HeldFrame {
+        std::int64_t dueMs;
+        Bytes frame;
+    };
+
     void run();
+    void sendHeld();
     std::int64_t now() const { return settings_.clockMs(); }
     void log(LogLevel level, std::string text);
     void takeCommands();
@@ -135,6 +141,7 @@ private:
     std::uint16_t serverPort_ = 0;
     SocketHandle udp_;
     std::unique_ptr<Connection> active_;
+    std::deque<HeldFrame> held_;  // frames the test delay holds back, oldest first
     std::vector<std::unique_ptr<Connection>> pending_;
     std::uint64_t nextConnectionId_ = 1;  // 0 marks a polled socket that is no connection
     std::optional<ConnectJob> connect_;

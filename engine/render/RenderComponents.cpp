@@ -107,6 +107,7 @@ std::unique_ptr<Component> makePostProcessVolume(PropertyBag& p) {
     auto v = std::make_unique<PostProcessVolume>();
     v->contrast = p.getFloat("contrast", 0.0f);
     v->saturation = p.getFloat("saturation", 0.0f);
+    v->colourAdjustments = p.getBool("colourAdjustments", true);
     return v;
 }
 

@@ -58,7 +58,7 @@ void Renderer::gather(Engine& engine, RenderFrame& frame) const {
     frame.ui = uiSource ? uiSource->uiDrawList() : nullptr;
 
     const auto* volume = engine.findComponent<PostProcessVolume>();
-    frame.colourAdjustment = volume ? ColourAdjustment::make(volume->contrast, volume->saturation) : ColourAdjustment{};
+    frame.colourAdjustment = volume && volume->colourAdjustments ? ColourAdjustment::make(volume->contrast, volume->saturation) : ColourAdjustment{};
 
     const Camera* camera = Camera::main(engine);
     if (!camera || frame.viewport.x <= 0 || frame.viewport.y <= 0) {

@@ -3,6 +3,7 @@
 #include "core/DontDestroy.h"
 #include "core/GameLayers.h"
 #include "core/TrackElementComponents.h"
+#include "multiplayer/BluetoothConnection.h"
 #include "opponents/OpponentComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Scene.h"
@@ -11,6 +12,9 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "frontend/FrontendBoot.h"
+#include "frontend/connectionlost/ConnectionLostErrorPage.h"
+#include "frontend/effects/CustomLODSystem.h"
+#include "frontend/effects/ScrollTexture.h"
 #include "frontend/pause/PauseMenuScene.h"
 #include "frontend/raceui/RaceUiScene.h"
 #include "frontend/results/RaceResultsScene.h"
@@ -46,14 +50,18 @@ void registerGameContent() {
     Item::registerItemComponent();
     CrashDetector::registerCrashDetectorComponent();
     ItemBoxMotion::registerItemBoxMotionComponent();
+    ScrollTexture::registerScrollTextureComponent();
+    CustomLODSystem::registerCustomLODSystemComponent();
     AudioController::registerAudioController();
     MissileAudio::registerMissileAudioComponent();
     registerDontDestroyComponent();
+    registerBluetoothConnectionComponent();
     RaceUiScene::Register();
     TutorialCheckpoint::registerTutorialCheckpointComponent();
     PauseMenuScene::Register();
     RaceResultsScene::Register();
     SettingsMenuScene::Register();
+    ConnectionLostErrorPage::Register();
     registerFrontendScenes();
     // Developer content: reached only through the developer options.
     KI_Checkpoint::registerComponent();

@@ -15,6 +15,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/AimIndication.h"
 #include "core/CountdownHandler.h"
 #include "core/IRaceController.h"
 #include "core/RaceControllerHooks.h"
@@ -46,6 +47,8 @@ public:
     static constexpr int64_t kAgressiveBoostingTextInterval_ms = 3000;
     // How long the race choice waits for the scene builder to wire in the game flow and itself.
     static constexpr double kWiringTimeout_s = 10.0;
+    // How often the multiplayer ready report is repeated until the countdown runs.
+    static constexpr double kReadyRepeatInterval_s = 1.0;
 
     RaceController();
     ~RaceController() override;
@@ -126,6 +129,8 @@ public:
     void SendDrivingInfoToEnemyOnSameDevice(const MessageStructs::DrivingInfo02& msg, int64_t delay_ms);
     MessageStructs::DrivingInfo02 GetLatestDrivingInfo();
     bool CanFetchSimulatedDrivingInformation() const { return drivingInfoCanBeFetched; }
+    // The remote human car's estimate now and its aim; success false (and all zero) without one.
+    AimIndication GetAimIndication(bool& success) const;
     void SendRocketInfoToEnemyOnSameDevice(const MessageStructs::Rocket_Following_Data& msg, int64_t delay_ms);
 
     RaceDirection DEBUG_RACE_direction = RaceDirection::REVERSED;
@@ -148,6 +153,7 @@ private:
     void CreateRaceFromGameFlow();
     void RegisterBluetoothListeners();
     engine::Task CountdownEndWatch();
+    engine::Task RepeatReadyUntilCountdown();
     void EndCountdown();
     void GiveRaceIdToCars(int32_t raceID);
     void Quit();
@@ -162,6 +168,7 @@ private:
     std::unique_ptr<StandaloneGameFlow> standaloneGameFlow_;
     std::unique_ptr<MapControllerHooks> mapControllerAdapter_;
     std::optional<CountdownHandler> countdown_;
+    engine::TaskHandle readyRepeat_;
     engine::ObjectRef audioControllerObject_;
     engine::ObjectRef postProcessingObject_;
     engine::ComponentRef<RaceUiHooks> _raceUIController;

@@ -49,8 +49,24 @@ void RaceController::MeReadyForCountdown() {
     if (!isExactlyMultiplayer(race_.get())) return;
     if (RaceParticipant* player = race_->FindPlayer()) player->raceState = RaceParticipant::State::READY_TO_START_COUNTDOWN;
     CheckForCountdownStart();
-    if (bluetoothConnection() != nullptr && bluetoothConnection()->Connected())
+    if (bluetoothConnection() != nullptr && bluetoothConnection()->Connected()) {
         connector().sendMessage(Keys::READY_TO_START_COUNTDOWN, MessageStructs::Basic(engine::Clock::Now()));
+        if (!readyRepeat_.valid() || !isTaskRunning(readyRepeat_)) readyRepeat_ = startTask(RepeatReadyUntilCountdown());
+    }
+}
+
+engine::Task RaceController::RepeatReadyUntilCountdown() {
+    // A ready report that arrives while the other phone is still changing scenes is emptied out of
+    // its store with the menu's messages, and both phones would wait for ever: say it again each
+    // second until the countdown runs.
+    for (;;) {
+        co_await engine::waitRealSeconds(kReadyRepeatInterval_s);
+        if (!race_ || countdown_) co_return;
+        RaceParticipant* player = race_->FindPlayer();
+        if (player == nullptr || player->raceState != RaceParticipant::State::READY_TO_START_COUNTDOWN) co_return;
+        if (bluetoothConnection() == nullptr || !bluetoothConnection()->Connected()) co_return;
+        connector().sendMessage(Keys::READY_TO_START_COUNTDOWN, MessageStructs::Basic(engine::Clock::Now()));
+    }
 }
 
 void RaceController::EnemyReadyForCountdown() {

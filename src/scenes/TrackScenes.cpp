@@ -1,11 +1,14 @@
 #include "scenes/TrackScenes.h"
 
 #include "core/MapController.h"
+#include "core/MapLoadingHelper.h"
 #include "core/RaceController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/PostProcessVolume.h"
+#include "frontend/effects/PostProcessingController.h"
 #include "frontend/tutorial/TutorialScene.h"
 #include "scenes/TrackEnvironment.h"
 #include "vehicles/CameraRig.h"
@@ -13,6 +16,9 @@
 namespace {
 
 const glm::vec3 kFallbackCameraPosition(0.0f, 30.0f, -40.0f);  // metres
+// The tracks' colour profile: a little more contrast and colour than the plain flat-lit picture.
+constexpr float kProfileContrast = 6.0f;
+constexpr float kProfileSaturation = 10.0f;
 
 }  // namespace
 
@@ -36,7 +42,16 @@ void buildTrackScene(engine::Scene& scene, const TrackSceneInfo& info) {
     engine::SceneObject& track = engine::Resources::instantiate("Maps/" + info.trackScene + "/Track");
     TrackEnvironment::load(info.trackScene).apply();
 
-    scene.createObject("MapController").addComponent<MapController>();
+    // The screen effects (the boost's contrast pulse) on the race's colour profile.
+    engine::SceneObject& volume = scene.createObject(PostProcessingHooks::kObjectName);
+    auto& profile = volume.addComponent<engine::PostProcessVolume>();
+    profile.contrast = kProfileContrast;
+    profile.saturation = kProfileSaturation;
+    volume.addComponent<PostProcessingController>();
+
+    engine::SceneObject& builder = scene.createObject("MapController");
+    builder.addComponent<MapController>();
+    builder.addComponent<MapLoadingHelper>();
     scene.createObject("RaceController").addComponent<RaceController>();
     // The camera waits where its fly-through ends, so the first frame already looks at the grid.
     engine::SceneObject& camera = scene.createObject("MainCamera");

@@ -7,10 +7,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "prototypes/Benchmarking.h"
-#include "vehicles/MainCameraControl.h"
+#include "testbench/TestCarSpawn.h"
 #include "vehicles/VehicleBaseControl.h"
 #include "vehicles/VehicleDatabase.h"
-#include "vehicles/VehicleSpawner.h"
 
 namespace testbench {
 namespace {
@@ -38,20 +37,11 @@ void BenchmarkingDriver::onStart() {
     Benchmarking::Reset();
     float topSpeed = 0.0f;
     const AvailableVehicles which = fastestCar(topSpeed);
-    VehicleBaseControl* car = VehicleSpawner::SpawnVehicle(
-        which, glm::vec3(0.0f, 0.5f, -400.0f), glm::quat(1, 0, 0, 0), RaceParticipant::Purpose::PLAYER_SINGLE,
-        VehicleMaterialDatabase::AvailabeMaterials::BLUE, true, KIDatabase::AvailableKis::NOT_SELECTED,
-        MapDatabase::AvailableMaps::NOT_SELECTED);
+    VehicleBaseControl* car = spawnPlayerTestCar(which, glm::vec3(0.0f, 0.5f, -400.0f), glm::quat(1, 0, 0, 0));
     if (car == nullptr) return;
-    car->SetMode(VehicleMode::RACING);
     car_ = engine::ComponentRef<VehicleBaseControl>(car);
     engine::Log::info("Benchmarking {} (top speed {} m/s): hold W, then S", VehicleDatabase::GetInternalModelName(which),
                       topSpeed);
-    if (engine::SceneObject* holder = engine().find(MainCameraControl::kObjectName))
-        if (auto* camera = holder->getComponent<MainCameraControl>()) {
-            camera->SetTarget(&car->object());
-            camera->SetCameraMode(RaceCameraMode::FOLLOW_TARGET_SMOOTH);
-        }
 }
 
 void BenchmarkingDriver::onFixedStep() {

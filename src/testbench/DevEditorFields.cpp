@@ -5,8 +5,10 @@
 #include "prototypes/FileToPathTransformer.h"
 #include "prototypes/PathToFileStorer.h"
 #include "prototypes/SinglePlayerEnemyWheelCollider.h"
+#include "testbench/AudioFineTuneHelper.h"
 #include "testbench/BoostSimulator.h"
 #include "testbench/DebugOverlayToggle.h"
+#include "testbench/EngineShiftSimulator.h"
 #include "testbench/RouteEditorFields.h"
 #include "testbench/UI_Controller_Debug.h"
 #include "vehicles/PlayerControlMultiFakeMessageSend.h"
@@ -28,6 +30,10 @@ void registerDevEditorFields() {
     EditorFields::addText("FileToPathTransformer", "filePath", &FileToPathTransformer::filePath);
     EditorFields::addInt("SinglePlayerEnemyWheelCollider", "ParticipantID", &SinglePlayerEnemyWheelCollider::ParticipantID,
                          -1, 100);
+    // Live in the inspector while the sound bench runs.
+    EditorFields::addInt("EngineShiftSimulator", "_lastGear", &EngineShiftSimulator::_lastGear, 1, 10);
+    EditorFields::addFloat("EngineShiftSimulator", "_lastRpm", &EngineShiftSimulator::_lastRpm, 0.0, 1.0);
+    EditorFields::addInt("AudioFineTuneHelper", "startIndex", &AudioFineTuneHelper::startIndex, 0, 3);
     EditorFields::addFloat("BoostSimulator", "boostConsumptionFactor", &BoostSimulator::boostConsumptionFactor, 0.0, 10.0);
     registerRouteEditorFields();
 }

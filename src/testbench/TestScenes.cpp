@@ -34,6 +34,7 @@
 #include "testbench/UI_Controller_Test.h"
 #include "testbench/DemoCar.h"
 #include "testbench/EarlierControllerScenes.h"
+#include "testbench/SoundTuningScenes.h"
 #include "testbench/DevReportSubject.h"
 #include "testbench/TEST_SingleplayerCreator.h"
 #include "testbench/TestEnvironmentManagement.h"
@@ -257,6 +258,8 @@ void registerTestScenes() {
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
     for (const auto& [name, recipe] : earlierControllerScenes())
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
+    for (const auto& [name, recipe] : soundTuningScenes())
+        if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
 }
 
 engine::SceneObject& buildTestOvalGround(engine::Scene& scene) { return buildGround(scene); }
@@ -267,6 +270,7 @@ const std::vector<std::string>& testSceneNames() {
         std::vector<std::string> out;
         for (const auto& [name, recipe] : recipes()) out.push_back(name);
         for (const auto& [name, recipe] : earlierControllerScenes()) out.push_back(name);
+        for (const auto& [name, recipe] : soundTuningScenes()) out.push_back(name);
         return out;
     }();
     return names;

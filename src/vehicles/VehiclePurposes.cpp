@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "multiplayer/EnemyControlMulti.h"
 #include "opponents/EnemyControlKi.h"
+#include "vehicles/PlayerControlMulti.h"
 #include "vehicles/PlayerControlMultiFakeMessageSend.h"
 #include "vehicles/PlayerControlSingle.h"
 #include "vehicles/PlayerControlTestDrive.h"
@@ -44,6 +46,8 @@ VehicleBaseControl& VehiclePurposes::AddControl(engine::SceneObject& cageRoot, R
                                    "which this build does not have yet");
     if (purpose == RaceParticipantPurpose::PLAYER_TESTDRIVE) return cageRoot.addComponent<PlayerControlTestDrive>();
     if (purpose == RaceParticipantPurpose::PLAYER_ENEMY_TEST) return cageRoot.addComponent<Test_KI>();
+    if (purpose == RaceParticipantPurpose::PLAYER_MULTI) return cageRoot.addComponent<PlayerControlMulti>();
+    if (purpose == RaceParticipantPurpose::ENEMY_MULTI_HUMAN) return cageRoot.addComponent<EnemyControlMulti>();
     if (purpose == RaceParticipantPurpose::PLAYER_MULTI_FAKE_SENDING)
         return cageRoot.addComponent<PlayerControlMultiFakeMessageSend>();
     // The opponent, remote-car and test controls arrive with their own subsystems; until then a

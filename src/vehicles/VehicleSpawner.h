@@ -18,6 +18,7 @@
 
 class Vehicle;
 class VehicleBaseControl;
+class VehicleBaseControl_ShowRoomVersion;
 class EnemyControlKi;
 namespace engine {
 struct Material;
@@ -36,6 +37,14 @@ public:
                                             RaceParticipant::Purpose purpose,
                                             VehicleMaterialDatabase::AvailabeMaterials materialSelection,
                                             bool addSound, KIDatabase::AvailableKis ki, MapDatabase::AvailableMaps map);
+
+    // The showroom's car: chassis and wheels (or propeller) in the paint, the combined model and
+    // the lights switched off, layer "Player", mode STANDING; no sound (addSound is not read), no
+    // participant, no agent. Throws CatalogueError for a car or paint without table row and
+    // engine::ResourceError for a missing part; whatever fails leaves nothing in the scene.
+    static VehicleBaseControl_ShowRoomVersion* SpawnVehicle_ShowRoomVersion(
+        VehicleDatabase::AvailableVehicles vehicleSelection, const glm::vec3& position, const glm::quat& rotation,
+        VehicleMaterialDatabase::AvailabeMaterials materialSelection, bool addSound);
 
     // Gives a race car its engine, skid and boost sounds on the cage root, heard through the
     // mixer group of the purpose ("Player" for the local player's car, else "Enemies").

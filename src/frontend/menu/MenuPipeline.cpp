@@ -26,6 +26,7 @@
 #include "frontend/menu/VehicleDescriptionBoard.h"
 #include "frontend/showroom/ShowroomScenes.h"
 #include "frontend/showroom/SphericalCam.h"
+#include "frontend/showroom/VehicleMenuConfigurationSpawner.h"
 #include "frontend/showroom/VehicleShworoomTextController.h"
 #include "opponents/KIDatabase.h"
 #include "vehicles/VehicleDatabase.h"
@@ -280,9 +281,17 @@ engine::Task MenuPipeline::UnloadLoadingSceneTask() {
     LoadingScreen::Unload(engine());
 }
 
-void MenuPipeline::ChangeVehicleOfMainPlayer(const VehicleInformation&, AvailabeMaterials) {}
+void MenuPipeline::ChangeVehicleOfMainPlayer(const VehicleInformation& row, AvailabeMaterials material) {
+    if (_vehicleMenuConfigurationSpawner) _vehicleMenuConfigurationSpawner->ChangeVehicleOfMainPlayer(row, material);
+}
 
-void MenuPipeline::ChangeMaterialOfMainPlayer(AvailabeMaterials) {}
+void MenuPipeline::ChangeMaterialOfMainPlayer(AvailabeMaterials material) {
+    if (_vehicleMenuConfigurationSpawner) _vehicleMenuConfigurationSpawner->ChangeMaterialOfMainPlayer(material);
+}
+
+void MenuPipeline::HideMultiplayerEnemy() {
+    if (_vehicleMenuConfigurationSpawner) _vehicleMenuConfigurationSpawner->HideMultiplayerEnemy();
+}
 
 void MenuPipeline::HideVehicleText() {
     if (_vehicleShworoomTextController) _vehicleShworoomTextController->HideVehicleText();

@@ -31,6 +31,7 @@ class QuestionPanel;
 class SpecsBoard;
 class VehicleDescriptionBoard;
 class VehicleInformation;
+class VehicleMenuConfigurationSpawner;
 class VehicleShworoomTextController;
 
 class MenuPipeline : public engine::Component, public MenuPipelineHooks {
@@ -46,6 +47,7 @@ public:
     engine::ComponentRef<SpecsBoard> specsBoard;
     engine::ComponentRef<InfoPanel> infoPanel, bigInfoPanel, bigInfoPanelStandalone;
     engine::ComponentRef<QuestionPanel> questionPanel;
+    engine::ComponentRef<VehicleMenuConfigurationSpawner> _vehicleMenuConfigurationSpawner;
     engine::ComponentRef<VehicleShworoomTextController> _vehicleShworoomTextController;
     engine::ComponentRef<DirectionSelection> directionSelection;
     engine::ComponentRef<engine::Text> moneyButton;
@@ -135,10 +137,10 @@ private:
     void showBuyButton(CallbackFunctionVoid handler);
     void hideBuyButton();
 
-    // Showroom hooks: the showroom car and its labels come with the showroom scenes.
+    // The showroom car and its labels (nothing happens in a menu built without them).
     void ChangeVehicleOfMainPlayer(const VehicleInformation& row, AvailabeMaterials material);
     void ChangeMaterialOfMainPlayer(AvailabeMaterials material);
-    void HideMultiplayerEnemy() {}
+    void HideMultiplayerEnemy();
     void HideVehicleText();
     void AdjustMainPlayerTextHeight(const VehicleInformation& row);
 

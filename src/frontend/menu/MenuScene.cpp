@@ -22,6 +22,7 @@
 #include "frontend/menu/SpecsBar.h"
 #include "frontend/menu/SpecsBoard.h"
 #include "frontend/menu/VehicleDescriptionBoard.h"
+#include "frontend/showroom/VehicleMenuConfigurationSpawner.h"
 #include "frontend/showroom/VehicleShworoomTextController.h"
 #include "frontend/style/FrontendStyle.h"
 
@@ -343,6 +344,13 @@ MenuPipeline& MenuScene::Build(engine::SceneObject& canvasObject, int poolSize) 
     pipeline.DebugQuickMenuTransfer->object().setActive(false);
 
     pipeline._vehicleShworoomTextController = &buildCarLabels(canvasObject);
+    auto& spawner = canvasObject.engine()
+                        .createObjectIn(*canvasObject.scene(), VehicleMenuConfigurationSpawner::kObjectName)
+                        .addComponent<VehicleMenuConfigurationSpawner>();
+    spawner._vehicleShworoomTextController = pipeline._vehicleShworoomTextController;
+    // The second car stands beside the first on the stage, the gap between them about 0.4 m.
+    spawner.spawnPositionMultiplayerEnemy = {2.4f, 1.0f, 0.0f};
+    pipeline._vehicleMenuConfigurationSpawner = &spawner;
     pipeline.questionPanel = &QuestionPanel::Build(canvasObject);
     pipeline.questionPanel->Hide();
     pipeline.infoPanel = &buildInfoPanel(canvasObject, "InfoPanel", {620.0f, 280.0f});

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "core/GameLayers.h"
 #include "core/MapDatabase.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshPrimitives.h"
@@ -55,9 +57,14 @@ void ShowroomScenes::Build(engine::Scene& scene, const std::string& track) {
 
     // The stage: a low octagon of boxes with a bright rim, the car stands on its top at y 0.
     auto& stage = box(scene, nullptr, kStageName, {7.0f, 0.6f, 7.0f}, {0.0f, -0.3f, 0.0f}, p.stage);
-    box(scene, &stage, "StageTurned", {7.0f, 0.6f, 7.0f}, {0.0f, 0.0f, 0.0f}, p.stage)
-        .transform()
-        .setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    auto& turned = box(scene, &stage, "StageTurned", {7.0f, 0.6f, 7.0f}, {0.0f, 0.0f, 0.0f}, p.stage);
+    turned.transform().setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    // The showroom car's wheel probes look for driveable ground: the stage is that ground.
+    const int driveable = GameLayers::kDriveableGround;
+    for (engine::SceneObject* part : {&stage, &turned}) {
+        part->addComponent<engine::BoxCollider>(glm::vec3(7.0f, 0.6f, 7.0f));
+        part->setLayer(driveable);
+    }
     box(scene, &stage, "Rim", {7.6f, 0.2f, 7.6f}, {0.0f, -0.25f, 0.0f}, p.rim);
 
     // Props around the stage in the track's colours, so each showroom reads as its track.
@@ -80,7 +87,8 @@ void ShowroomScenes::Build(engine::Scene& scene, const std::string& track) {
     signs.setActive(false);
 
     auto& camera = scene.createObject(kCameraName);
-    const glm::vec3 eye(0.0f, 3.4f, -12.0f), target(0.0f, 0.9f, 0.0f);
+    // Close enough that the car fills about a quarter of the picture's width between the panels.
+    const glm::vec3 eye(0.0f, 2.5f, -7.6f), target(0.0f, kCarTarget_m, 0.0f);
     camera.transform().setLocalPosition(eye);
     camera.transform().setLocalRotation(engine::math::lookRotation(target - eye));
     camera.addComponent<engine::Camera>().background = p.sky;

@@ -16,6 +16,7 @@ struct ShowroomScenes {
     static constexpr const char* kStageName = "ShowroomStage";
     // Where the showroom car stands (metres) and the point the camera looks at.
     static constexpr float kStageTop_m = 0.0f;
+    static constexpr float kCarTarget_m = 0.7f;
 
     // Registers the scene of every track whose showroom name is set (safe to call more than once).
     static void Register();

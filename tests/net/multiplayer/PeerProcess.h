@@ -19,14 +19,17 @@ namespace net_test {
 
 class PeerProcess {
 public:
-    explicit PeerProcess(const std::vector<std::string>& args) {
+    explicit PeerProcess(const std::vector<std::string>& args) : PeerProcess(TILTRALLY_LINK_PEER, args) {}
+    // Another program; its standard error goes into the same lines as its standard output.
+    PeerProcess(const std::string& program, const std::vector<std::string>& args, bool withErrors = false) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        if (withErrors) posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::vector<std::string> all{TILTRALLY_LINK_PEER};
+        std::vector<std::string> all{program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
@@ -37,8 +40,10 @@ public:
         out_ = fds[0];
     }
     ~PeerProcess() {
-        signal(SIGKILL);
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+        if (!exited_) {
+            signal(SIGKILL);
+            if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+        }
         if (out_ >= 0) ::close(out_);
     }
     PeerProcess(const PeerProcess&) = delete;
@@ -46,7 +51,29 @@ public:
 
     bool started() const { return pid_ > 0; }
     void signal(int number) {
-        if (pid_ > 0) ::kill(pid_, number);
+        if (pid_ > 0 && !exited_) ::kill(pid_, number);
+    }
+    // The exit code once the process has ended within the wait (-signal when a signal ended it).
+    std::optional<int> waitExit(int waitMs) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (!exited_) {
+            int status = 0;
+            const pid_t got = ::waitpid(pid_, &status, WNOHANG);
+            if (got == pid_) {
+                exited_ = true;
+                exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+                break;
+            }
+            if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+            ::usleep(10000);
+        }
+        return exitCode_;
+    }
+    // Every line the process printed until the wait ran out or its output closed.
+    std::vector<std::string> readAll(int waitMs) {
+        std::vector<std::string> lines;
+        while (auto line = readLine(waitMs)) lines.push_back(*line);
+        return lines;
     }
 
     // The next line the peer printed, or nothing when none came within the wait.
@@ -72,6 +99,8 @@ public:
 private:
     pid_t pid_ = -1;
     int out_ = -1;
+    bool exited_ = false;
+    int exitCode_ = 0;
     std::string buffer_;
 };
 

@@ -8,6 +8,8 @@
 #include "core/TutorialRace.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "frontend/effects/PostProcessingController.h"
 #include "sim/scenes/TrackSceneSupport.h"
 #include "unit/core/RaceControllerTestSupport.h"
 
@@ -71,6 +73,16 @@ TEST_F(RaceControllerScene, WithTheGameFlowTheSceneBuilderWiresItInAndTheRaceFol
     EXPECT_EQ(race->Participants().size(), 2u);
     EXPECT_TRUE(race->catchingUpEnabled);
     EXPECT_FALSE(race->checkpointSensors.empty());  // the builder handed over the oval's sensors
+
+    // The player's boost reaches the scene's screen effects.
+    engine::SceneObject* volume = engine().find(PostProcessingHooks::kObjectName);
+    ASSERT_NE(volume, nullptr);
+    auto* effects = volume->getComponent<PostProcessingController>();
+    ASSERT_NE(effects, nullptr);
+    controller.SetPostProcessingBoostEffect(true);
+    EXPECT_TRUE(effects->boostActive);
+    controller.SetPostProcessingBoostEffect(false);
+    EXPECT_FALSE(effects->boostActive);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/ml/BehaviourParameters.h"
 #include "opponents/EnemyControlKi.h"
 #include "opponents/MainKiInference.h"
+#include "multiplayer/EnemyControlMulti.h"
+#include "vehicles/PlayerControlMulti.h"
 #include "vehicles/PlayerControlSingle.h"
 #include "vehicles/VehicleAssemblyError.h"
 #include "vehicles/VehiclePurposes.h"
@@ -182,8 +184,6 @@ TEST_F(VehicleSpawnerTest, PurposesWithoutAControlYetFailClearlyAndLeaveNothing)
     } cases[] = {
         {Purpose::ENEMY_SINGLE_KI_TRAINING_V8, "MainKiTraining"},
         {Purpose::LOST_KI, "LostKI"},
-        {Purpose::PLAYER_MULTI, "PlayerControlMulti"},
-        {Purpose::ENEMY_MULTI_HUMAN, "EnemyControlMulti"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(enumName(k.purpose));
@@ -199,6 +199,21 @@ TEST_F(VehicleSpawnerTest, PurposesWithoutAControlYetFailClearlyAndLeaveNothing)
     engine().runFrames(2);  // nothing half-built starts or stays
     EXPECT_LE(engine().objectCount(), before);
     EXPECT_FALSE(anyContainer());
+}
+
+TEST_F(VehicleSpawnerTest, TwoPlayerCarsGetTheirControlsLayersAndInertia) {
+    engine().runFrames(1);
+    VehicleBaseControl* own = spawn(V::CompactRallyCar, Purpose::PLAYER_MULTI);
+    VehicleBaseControl* remote = spawn(V::CompactRallyCar, Purpose::ENEMY_MULTI_HUMAN, P::BLUE, {6, 1, 0});
+    ASSERT_NE(dynamic_cast<PlayerControlMulti*>(own), nullptr);
+    ASSERT_NE(dynamic_cast<EnemyControlMulti*>(remote), nullptr);
+    engine().runFrames(2);
+    EXPECT_EQ(own->object().layer(), engine::Layers::require("Player"));
+    EXPECT_EQ(remote->object().layer(), engine::Layers::require("Enemy"));
+    // The remote car turns on a far lighter yaw inertia: it is steered by torque toward its aim.
+    EXPECT_NEAR(own->rigidbody->inertiaTensor().y, 10299.351f, 0.01f);
+    EXPECT_NEAR(remote->rigidbody->inertiaTensor().y, 2059.87f, 0.01f);
+    EXPECT_NEAR(remote->rigidbody->centerOfMass().y, 0.7f, 1e-4f);
 }
 
 TEST_F(VehicleSpawnerTest, OpponentCarsGetTheAgentControlAndTheRaceOpponentItsKiSystem) {

@@ -103,6 +103,11 @@ TEST_F(NullRendererTest, PostProcessVolumeAdjustsTheBackground) {
     volume.setEnabled(false);
     engine().runFrame();
     EXPECT_EQ(renderer.lastFrame().clearColour, cam.background);
+    // A profile without colour adjustments leaves the picture alone, whatever its numbers.
+    volume.setEnabled(true);
+    volume.colourAdjustments = false;
+    engine().runFrame();
+    EXPECT_EQ(renderer.lastFrame().clearColour, cam.background);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(RenderComponentsTest, BuildsEveryTypeWithItsProperties) {
         {"type": "Camera", "fieldOfView": 70, "farClip": 800, "background": [0, 0, 0, 1], "depth": 3, "cullingMask": 7},
         {"type": "ParticleEmitter", "ratePerSecond": 5, "ratePerMetre": 2, "lifetime": 0.5,
          "startColour": [1, 1, 1, 0.5], "gravity": [0, -1, 0], "maxParticles": 20, "playOnStart": false},
-        {"type": "PostProcessVolume", "contrast": 20, "saturation": -10}
+        {"type": "PostProcessVolume", "contrast": 20, "saturation": -10, "colourAdjustments": false}
     ]})");
     auto* r = o.getComponent<engine::MeshRenderer>();
     ASSERT_NE(r, nullptr);
@@ -53,6 +53,7 @@ TEST_F(RenderComponentsTest, BuildsEveryTypeWithItsProperties) {
     auto* v = o.getComponent<engine::PostProcessVolume>();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->saturation, -10.0f);
+    EXPECT_FALSE(v->colourAdjustments);
 }
 
 TEST_F(RenderComponentsTest, BadPropertiesAreClearErrors) {

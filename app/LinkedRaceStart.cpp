@@ -60,7 +60,15 @@ void LinkedRaceStart::Fail(const std::string& why) {
 }
 
 std::optional<int> LinkedRaceStart::AfterFrame(std::optional<int> raceOver) {
-    if (lost_ && !exitCode_ && !resultsAt_s_) Fail("connection lost");
+    if (lost_ && !exitCode_ && !resultsAt_s_) {
+        // A window shows the connection-lost page and its way back to the menu; a headless run ends.
+        if (engine().options().headless) {
+            Fail("connection lost");
+        } else if (!lossReported_) {
+            std::fprintf(stderr, "tiltrally: connection lost\n");
+            lossReported_ = true;
+        }
+    }
     if (exitCode_) return exitCode_;
     if (raceOver && *raceOver != 0) return raceOver;  // the race cannot end: no reason to wait
     const double now = engine().time().unscaledTime;

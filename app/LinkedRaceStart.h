@@ -2,7 +2,8 @@
 // the server opens the link and waits for one player; the client connects to the given address
 // (or the first game discovery finds); after the clock synchronisation the two exchange the race
 // set-up as the menu's ready handshake does and both hand over to the game flow. Each step has a
-// time limit; a missed one, or a lost link, ends the run with exit code 3 and a line saying why.
+// time limit; a missed one ends the run with exit code 3 and a line saying why, as a lost link does
+// in a headless run (a window shows the connection-lost page instead).
 #pragma once
 
 #include <cstdint>
@@ -48,4 +49,5 @@ private:
     std::optional<int> exitCode_;
     std::optional<double> resultsAt_s_;
     bool lost_ = false;
+    bool lossReported_ = false;
 };

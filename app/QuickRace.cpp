@@ -68,10 +68,10 @@ bool startQuickRace(engine::Engine& engine, const QuickRaceOptions& options) {
 }
 
 void leaveMenuWithSettings(engine::Engine& engine) {
-    // The sound the menu would have set up: car levels and the music from the saved settings.
+    // The sound the menu would have set up: the saved car and music levels, and the menu's music.
     if (AudioController::Instance() == nullptr) AudioController::Create();
     if (AudioController* audio = AudioController::Instance()) {
-        audio->SetCarSoundVolume(User::Instance().settings.audioPercentageOfMaxVolume);
+        audio->ApplySavedLevels();
         audio->PlayMusic(Playlists::MENU);
     }
     auto& flow = engine.createObject(GameFlowController::kObjectName).addComponent<GameFlowController>();

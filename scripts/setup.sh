@@ -8,6 +8,7 @@ PACKAGES=(
   libbullet-dev libglm-dev libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
   libopenal-dev nlohmann-json3-dev libimgui-dev libspdlog-dev libcli11-dev libasio-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang  # scripts/fuzz.sh: libFuzzer is clang's
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
 

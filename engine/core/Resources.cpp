@@ -105,7 +105,7 @@ nlohmann::ordered_json Resources::loadJson(std::string_view path) {
     const auto file = requireFile(path, {".json"});
     try {
         return nlohmann::ordered_json::parse(readWhole(file));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large for a double
         throw ResourceError("data asset \"" + std::string(path) + "\" is not valid JSON: " + e.what());
     }
 }

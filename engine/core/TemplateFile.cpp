@@ -29,7 +29,7 @@ const nlohmann::ordered_json& parsedFile(const std::filesystem::path& file) {
     text << in.rdbuf();
     try {
         return cache()[key] = nlohmann::ordered_json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large for a double
         throw ResourceError("template file " + key + " is not valid JSON: " + e.what());
     }
 }

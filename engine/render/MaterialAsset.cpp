@@ -97,7 +97,7 @@ std::shared_ptr<Material> loadFile(const std::filesystem::path& file, std::strin
     Json json;
     try {
         json = Json::parse(readFile(file, path));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large for a double
         throw ResourceError("material \"" + std::string(path) + "\" is not valid JSON: " + e.what());
     }
     auto material = std::make_shared<Material>(Reader{json, std::string(path)}.read());

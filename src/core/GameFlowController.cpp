@@ -40,8 +40,9 @@ void GameFlowController::onStart() {
 void GameFlowController::LoadNextMainScene(const std::string& sceneName, GameFlowState state) {
     if (Connectivity::BluetoothConnector::alreadyInstatiated)
         Connectivity::BluetoothConnector::Instance().unregisterAllMessageListenerAndEmptyMessageStorage();
-    // The results wait reads the race of the scene that is about to go.
+    // The results wait and the debug finish read the race of the scene that is about to go.
     stopTask(waitOnEnemiesToFinishGameTask);
+    stopTask(debugFinishTask_);
     gameFlowState = state;
     mainSceneRequested_ = true;
     engine().scenes().loadAsync(sceneName, engine::LoadSceneMode::Single);
@@ -150,7 +151,8 @@ void GameFlowController::FinishRaceDebug(RaceParticipant& mainPlayer) {
     Race* race = mainPlayer.currentRace;
     if (!race) return;
     if (!engine().find("BluetoothConnection")) {
-        startTask(race->DEBUG_MakeEveryoneFinishNow());
+        stopTask(debugFinishTask_);
+        debugFinishTask_ = startTask(race->DEBUG_MakeEveryoneFinishNow());
     } else {
         engine::Log::info("Finishing Game for MainPlayer");
         race->ParticipantInFinish(mainPlayer);

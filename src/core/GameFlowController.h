@@ -112,6 +112,8 @@ private:
     // Set once a main scene was asked for: a race started from the command line leaves the
     // "menu" in the frame the flow is made, before its first frame, and that state must stay.
     bool mainSceneRequested_ = false;
+    // The debug finish walks the race one participant a second; the race goes with its scene.
+    engine::TaskHandle debugFinishTask_;
     int32_t tournamentLaps_ = kTournamentLaps;
     // Continue on a results screen acts once: a double tap must not skip a track.
     bool resultsContinueTaken_ = true;

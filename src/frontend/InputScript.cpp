@@ -210,6 +210,7 @@ void InputScript::onFrameBegin(engine::Engine& engine) {
         if (exitCode_) return;
         ++next_;
         stepStart_ = -1.0;
+        if (pendingShot_) return;  // the next steps wait for the picture of this frame
     }
     if (!pendingShot_ && releases_.empty()) {
         exitCode_ = 0;
@@ -307,8 +308,10 @@ InputScript::Step InputScript::run(engine::Engine& engine, const Command& c, eng
         return Step::Done;
     }
     if (c.name == "screenshot") {
+        // One script serves the window and the headless run: without a window there is no picture
+        // to take, which is said and is no failure.
         if (!hooks_.renderer || !hooks_.renderer->hasWindow()) {
-            fail(engine, c, "screenshot needs a window");
+            std::printf("input script line %d: no window, %s not taken\n", c.line, a0.c_str());
             return Step::Done;
         }
         // The picture of this frame is written at the start of the next one.

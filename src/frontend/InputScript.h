@@ -13,7 +13,7 @@
 //   touch-down ID X Y / touch-up ID
 //   type TEXT, key K, tilt G (g to the right), autopilot on|off
 //   key-down K / key-up K       K held from the one to the other
-//   screenshot FILE, resize W H, quit
+//   screenshot FILE (headless: said and skipped), resize W H, quit
 // Arguments may be "quoted" (with \n and \" inside); '#' starts a comment outside quotes.
 // The script's fingers are numbered from 100, apart from the player's mouse (0) and the autopilot's.
 #pragma once

@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-class Specification;
+struct Specification;
 
 class EnemyStateSimulation {
 public:

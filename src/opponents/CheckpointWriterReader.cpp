@@ -118,7 +118,7 @@ RouteOption CheckpointWriterReader::ParseCheckpoints(std::string_view text, cons
     Json document;
     try {
         document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number too large for a double
         reader.fail("text", std::string("is not JSON (") + e.what() + ")");
     }
     if (!document.is_array()) reader.fail("top level", "must be an array of checkpoints");

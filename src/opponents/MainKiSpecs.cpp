@@ -76,7 +76,7 @@ MainKiSpecs MainKiSpecs::Load(const std::string& resourcePath) {
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(engine::Resources::loadText(resourcePath));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large for a double
         throw MainKiSpecsError(resourcePath + ": not JSON (" + e.what() + ")");
     }
     return FromJson(document, resourcePath);

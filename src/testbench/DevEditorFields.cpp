@@ -9,6 +9,7 @@
 #include "testbench/BoostSimulator.h"
 #include "testbench/DebugOverlayToggle.h"
 #include "testbench/EngineShiftSimulator.h"
+#include "testbench/LegacyLinkBench.h"
 #include "testbench/RouteEditorFields.h"
 #include "testbench/UI_Controller_Debug.h"
 #include "vehicles/PlayerControlMultiFakeMessageSend.h"
@@ -34,6 +35,7 @@ void registerDevEditorFields() {
     EditorFields::addInt("EngineShiftSimulator", "_lastGear", &EngineShiftSimulator::_lastGear, 1, 10);
     EditorFields::addFloat("EngineShiftSimulator", "_lastRpm", &EngineShiftSimulator::_lastRpm, 0.0, 1.0);
     EditorFields::addInt("AudioFineTuneHelper", "startIndex", &AudioFineTuneHelper::startIndex, 0, 3);
+    EditorFields::addText("LegacyLinkBench", "connectTo", &LegacyLinkBench::connectTo);
     EditorFields::addFloat("BoostSimulator", "boostConsumptionFactor", &BoostSimulator::boostConsumptionFactor, 0.0, 10.0);
     registerRouteEditorFields();
 }

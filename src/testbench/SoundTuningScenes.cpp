@@ -10,6 +10,9 @@
 #include "testbench/AudioFineTuneHelper.h"
 #include "testbench/CarEngineSimulator.h"
 #include "testbench/EngineShiftSimulator.h"
+#include "testbench/LegacyLinkBench.h"
+#include "multiplayer/legacy/LegacyBluetoothConnector.h"
+#include "multiplayer/legacy/MessageController.h"
 #include "testbench/TestCarSpawn.h"
 #include "testbench/TestScenes.h"
 #include "testbench/UI_Controller_Debug.h"
@@ -43,11 +46,21 @@ void audioFineTuneBench(engine::Scene& scene) {
     tools.addComponent<EngineShiftSimulator>();
 }
 
+// The earlier link's connector and message store on one object, with the bench that drives them.
+void legacyLinkBench(engine::Scene& scene) {
+    auto& link = scene.createObject(LegacyLinkBench::kObjectName);
+    link.addComponent<Assets::Scripts::Connectivity::BluetoothConnector>();
+    link.addComponent<Assets::Scripts::Connectivity::MessageController>();
+    link.addComponent<LegacyLinkBench>();
+    link.addComponent<Assets::Scripts::Archive::BluetoothListener>();
+}
+
 }  // namespace
 
 const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>>& soundTuningScenes() {
     static const std::vector<std::pair<std::string, std::function<void(engine::Scene&)>>> list = {
         {"Test-AudioFineTuneHelper", audioFineTuneBench},
+        {"Test-LegacyLink", legacyLinkBench},
     };
     return list;
 }

@@ -1,5 +1,5 @@
-// Triangle meshes for the track, written as Wavefront OBJ text (positions and triangles only; the
-// renderer shades flat). A triangle's visible side is the one its normal cross(b - a, c - a) points to.
+// Triangle meshes for the track, written as Wavefront OBJ text (positions, optional vertex colours
+// or texture coordinates, and triangles; the renderer shades flat). A triangle's visible side is the one its normal cross(b - a, c - a) points to.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,10 @@ public:
     // A vertex with its own colour (a mesh of many colours in one draw); a mesh has colours on
     // every vertex or on none.
     uint32_t addVertex(const glm::vec3& position, const glm::vec3& colour);
+    // A vertex with a texture coordinate; a mesh has them on every vertex or on none.
+    uint32_t addVertexUv(const glm::vec3& position, const glm::vec2& uv);
+    // Every vertex and triangle of another mesh, moved by `offset` (metres).
+    void append(const MeshBuilder& other, const glm::vec3& offset = glm::vec3(0.0f));
     void addTriangle(uint32_t a, uint32_t b, uint32_t c);
     // A quad a-b-c-d in order around its edge, split along a-c.
     void addQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
@@ -34,6 +38,7 @@ public:
 private:
     std::vector<glm::vec3> vertices_;
     std::vector<glm::vec3> colours_;
+    std::vector<glm::vec2> uvs_;
     std::vector<uint32_t> triangles_;
 };
 

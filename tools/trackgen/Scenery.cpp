@@ -18,6 +18,10 @@ constexpr float kGantryHeight_m = 6.5f;
 // Props come in one mesh per this much of the lap: each is one draw, and the parts out of view are
 // not drawn at all.
 constexpr double kPropsPartLength_m = 300.0;
+// How far beyond a props part's edge each detail level reaches (metres, with the HIGH setting).
+constexpr float kFullDetail_m = 40.0f;
+constexpr float kLessDetail_m = 150.0f;
+constexpr float kLandmarks_m = 600.0f;
 
 const glm::vec3 kWhite(0.93f, 0.93f, 0.9f);
 const glm::vec3 kKerbRed(0.78f, 0.12f, 0.1f);
@@ -273,8 +277,14 @@ MeshBuilder startGantryMesh(const RoadModel& road) {
     return m;
 }
 
-std::vector<MeshBuilder> sceneryMeshes(const RoadModel& road, const Terrain& terrain) {
-    std::vector<MeshBuilder> parts;
+std::vector<PropPart> sceneryMeshes(const RoadModel& road, const Terrain& terrain) {
+    // Each placed prop with the last detail level it still shows in.
+    struct Placed {
+        MeshBuilder mesh;
+        int lastLevel;
+    };
+    std::vector<std::vector<Placed>> placed;
+    std::vector<PropPart> parts;
     const TrackDesign& d = road.design();
     if (!d.scenery) return parts;
     const SceneryDesign& s = *d.scenery;
@@ -284,9 +294,9 @@ std::vector<MeshBuilder> sceneryMeshes(const RoadModel& road, const Terrain& ter
     for (double along = 0.0; along < road.length(); along += s.spacing_m) {
         const RoadFrame f = road.frameAt(along);
         const size_t part = static_cast<size_t>(along / kPropsPartLength_m);
-        if (parts.size() <= part) parts.resize(part + 1);
-        MeshBuilder& m = parts[part];
+        if (placed.size() <= part) placed.resize(part + 1);
         for (const float side : {-1.0f, 1.0f}) {
+            MeshBuilder m;
             ++count;
             const float pick = dice.unit();
             const float spread = dice.between(0.0f, 30.0f) * dice.unit();
@@ -336,13 +346,35 @@ std::vector<MeshBuilder> sceneryMeshes(const RoadModel& road, const Terrain& ter
                 case Post: marshalPost(m, at, yaw); break;
                 case Palm: palm(m, at, dice); break;
             }
+            const bool small = kind == Bush || kind == Bollard || kind == Fence || kind == Tyres || kind == Post || kind == Cactus;
+            const bool landmark = kind == Farm || kind == Crane || kind == Warehouse || kind == Stand || kind == Dune;
+            placed[part].push_back({std::move(m), small ? 0 : landmark ? 2 : 1});
         }
     }
-    std::erase_if(parts, [](const MeshBuilder& p) { return p.empty(); });
+    for (const auto& props : placed) {
+        if (props.empty()) continue;
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const Placed& p : props)
+            for (const glm::vec3& v : p.mesh.vertices()) {
+                lo = glm::min(lo, v);
+                hi = glm::max(hi, v);
+            }
+        PropPart part;
+        // Whole centimetres, so the template's position and the meshes' offsets agree exactly.
+        part.centre = glm::round((lo + hi) * 50.0f) / 100.0f;
+        part.lods.resize(3);
+        for (const Placed& p : props) {
+            for (const glm::vec3& v : p.mesh.vertices())
+                part.radius_m = std::max(part.radius_m, glm::length(glm::vec2(v.x - part.centre.x, v.z - part.centre.z)));
+            for (int level = 0; level <= p.lastLevel; ++level) part.lods[level].append(p.mesh, -part.centre);
+        }
+        while (!part.lods.empty() && part.lods.back().empty()) part.lods.pop_back();
+        parts.push_back(std::move(part));
+    }
     return parts;
 }
 
-Json sceneryNode(const TrackDesign& design, size_t propParts) {
+Json sceneryNode(const TrackDesign& design, const std::vector<PropPart>& propParts) {
     const glm::vec4 asPainted(1.0f);  // the vertices carry the colours
     Json scenery = node("Scenery");
     Json markings = node("RoadMarkings");
@@ -354,11 +386,27 @@ Json sceneryNode(const TrackDesign& design, size_t propParts) {
     addComponent(gantry, meshRenderer(meshPath(design, "StartGantry"), asPainted));
     addComponent(gantry, meshCollider(meshPath(design, "StartGantry")));
     addChild(scenery, std::move(gantry));
-    if (propParts > 0) {
+    if (!propParts.empty()) {
         Json props = node("Props");
-        for (size_t i = 0; i < propParts; ++i) {
-            Json part = node("Props_" + std::to_string(i));
-            addComponent(part, meshRenderer(meshPath(design, "Props_" + std::to_string(i)), asPainted));
+        for (size_t i = 0; i < propParts.size(); ++i) {
+            const PropPart& p = propParts[i];
+            const std::string name = "Props_" + std::to_string(i);
+            Json part = node(name);
+            // Squared metres, for the HIGH setting's factor of 1.5: every prop within 40 m of the camera
+            // in full, the landmarks out to 600 m beyond the part's edge.
+            const auto squared = [&](float beyond_m) { return std::lround((p.radius_m + beyond_m) * (p.radius_m + beyond_m) / 1.5f); };
+            addComponent(part, {{"type", "CustomLODSystem"},
+                                {"distance0", squared(kFullDetail_m)},
+                                {"distance1", squared(kLessDetail_m)},
+                                {"distance2", squared(kLandmarks_m)}});
+            for (size_t level = 0; level < p.lods.size(); ++level) {
+                const std::string lodName = name + "_LOD" + std::to_string(level);
+                Json lod = node(lodName);
+                setPosition(lod, p.centre);
+                if (level > 0) lod["active"] = false;
+                addComponent(lod, meshRenderer(meshPath(design, lodName), asPainted));
+                addChild(part, std::move(lod));
+            }
             addChild(props, std::move(part));
         }
         addChild(scenery, std::move(props));

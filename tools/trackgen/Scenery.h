@@ -22,11 +22,20 @@ MeshBuilder startGantryMesh(const RoadModel& road);
 // A pick-up box of the given edge (metres) around its centre: amber with a white diamond on every
 // side and on top.
 MeshBuilder itemBoxMesh(float size_m);
-// Roadside props in the design's theme, one mesh per stretch of the lap (none without a "scenery" member).
-std::vector<MeshBuilder> sceneryMeshes(const RoadModel& road, const Terrain& terrain);
+// One stretch of the lap's roadside props in up to three detail levels: every prop near by, the
+// small ones (bushes, cacti, posts, bollards, fences, tyres) left out further off, only the landmarks
+// (farms, cranes, warehouses, grandstands, dunes) far away. The meshes are relative to `centre`.
+struct PropPart {
+    glm::vec3 centre{0.0f};  // metres, world
+    float radius_m = 0.0f;   // the furthest vertex from the centre
+    std::vector<MeshBuilder> lods;  // level 0 first; the empty levels at the end are left out
+};
+// Roadside props in the design's theme, one part per stretch of the lap (none without a "scenery" member).
+std::vector<PropPart> sceneryMeshes(const RoadModel& road, const Terrain& terrain);
 
 // The "Scenery" node of the track template: "RoadMarkings" and "Props" with its parts "Props_n"
-// (visual only), and the solid "StartGantry" on "WallPhysical".
-Json sceneryNode(const TrackDesign& design, size_t propParts);
+// (visual only; each a detail switcher over its levels "Props_n_LODk", the further levels switched
+// off until the switcher runs), and the solid "StartGantry" on "WallPhysical".
+Json sceneryNode(const TrackDesign& design, const std::vector<PropPart>& propParts);
 
 }  // namespace trackgen

@@ -301,7 +301,7 @@ TrackDesign TrackDesign::load(const std::filesystem::path& file) {
     nlohmann::ordered_json json;
     try {
         json = nlohmann::ordered_json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large for a double
         throw DesignError("design file " + file.string() + " is not valid JSON: " + e.what());
     }
     return fromJson(json, file.filename().string());

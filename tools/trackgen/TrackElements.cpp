@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "trackgen/DrivingLines.h"
+#include "trackgen/NumberFormat.h"
 #include "trackgen/SensorSpan.h"
 #include "trackgen/TrackMeshes.h"
+#include "trackgen/WaterTexture.h"
 
 namespace trackgen {
 namespace {
@@ -12,7 +14,10 @@ namespace {
 const glm::vec4 kAsphalt(0.30f, 0.30f, 0.33f, 1.0f);
 const glm::vec4 kTerrain(0.36f, 0.55f, 0.27f, 1.0f);
 const glm::vec4 kWall(0.78f, 0.74f, 0.68f, 1.0f);
-const glm::vec4 kWater(0.20f, 0.42f, 0.70f, 0.85f);
+// The water's blues are in its texture; the material only lets the bottom show through.
+const glm::vec4 kWater(1.0f, 1.0f, 1.0f, 0.88f);
+// Texture units per second: a slow drift across the basins, as if a breeze moved the ripples.
+const glm::vec2 kWaterDrift(0.035f, 0.012f);
 const glm::vec4 kStartLine(0.95f, 0.95f, 0.95f, 1.0f);
 const glm::vec4 kItemBox(1.0f, 1.0f, 1.0f, 1.0f);  // the mesh carries its colours (Scenery.h)
 
@@ -119,7 +124,10 @@ Json trackTemplate(const RoadModel& road, bool hasWalls, bool hasOffroad, const 
         for (const auto& pond : d.ponds) {
             Json p = withLayerAndTag(node("Pond_" + pond.name), "Water", "Untagged");
             setPosition(p, {pond.centre.x, pond.level_m, pond.centre.y});
-            addComponent(p, meshRenderer(meshPath(d, "Pond_" + pond.name), kWater));
+            Json water = meshRenderer(meshPath(d, "Pond_" + pond.name), kWater);
+            water["texture"] = waterTexturePath(d.scene);
+            addComponent(p, std::move(water));
+            addComponent(p, {{"type", "ScrollTexture"}, {"speed", Json::array({rounded(kWaterDrift.x, 3), rounded(kWaterDrift.y, 3)})}});
             addChild(ponds, std::move(p));
         }
         addChild(root, std::move(ponds));

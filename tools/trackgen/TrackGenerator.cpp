@@ -11,6 +11,7 @@
 #include "trackgen/TestDriverRoute.h"
 #include "trackgen/TrackElements.h"
 #include "trackgen/TrackMeshes.h"
+#include "trackgen/WaterTexture.h"
 
 namespace trackgen {
 namespace {
@@ -60,6 +61,7 @@ GeneratedFiles generateTrack(const TrackDesign& design) {
         boxColours.push_back(boxes[i].colour);
     }
     for (const auto& pond : design.ponds) addMesh(files, design, "Pond_" + pond.name, pondMesh(pond));
+    if (!design.ponds.empty()) files[waterTexturePath(design.scene) + ".png"] = waterTexturePng();
     addMesh(files, design, "StartLine", startLineMesh(road));
     addMesh(files, design, "ItemBox", itemBoxMesh(1.6f));
 
@@ -67,11 +69,13 @@ GeneratedFiles generateTrack(const TrackDesign& design) {
     addMesh(files, design, "RoadMarkings", roadMarkingsMesh(road));
     addMesh(files, design, "StartGantry", startGantryMesh(road));
     const auto props = sceneryMeshes(road, terrain);
-    for (size_t i = 0; i < props.size(); ++i) addMesh(files, design, "Props_" + std::to_string(i), props[i]);
+    for (size_t i = 0; i < props.size(); ++i)
+        for (size_t level = 0; level < props[i].lods.size(); ++level)
+            addMesh(files, design, "Props_" + std::to_string(i) + "_LOD" + std::to_string(level), props[i].lods[level]);
 
     const std::string maps = "Maps/" + design.scene + "/";
     Json track = trackTemplate(road, !walls.empty(), !offroad.empty(), boxColours);
-    addChild(track, sceneryNode(design, props.size()));
+    addChild(track, sceneryNode(design, props));
     files[maps + "Track.template.json"] = templateText(track);
     if (design.fog) files[maps + "Environment.json"] = environmentFile(*design.fog);
     for (int d = 0; d < kDirections; ++d) {

@@ -1,5 +1,7 @@
 #include "trackgen/TrackMeshes.h"
 
+#include "trackgen/WaterTexture.h"
+
 #include <cmath>
 
 namespace trackgen {
@@ -115,19 +117,22 @@ MeshBuilder unavoidableOffroadMesh(const RoadModel& road) {
 }
 
 MeshBuilder pondMesh(const Pond& pond) {
+    // The texture runs in world metres, so neighbouring basins ripple alike.
+    const auto uv = [&](float x, float z) { return (glm::vec2(x, z) + pond.centre) / kWaterTile_m; };
     MeshBuilder m;
     if (pond.size_m) {
         const glm::vec2 h = *pond.size_m * 0.5f;
-        const uint32_t a = m.addVertex({-h.x, 0.0f, -h.y}), b = m.addVertex({-h.x, 0.0f, h.y});
-        const uint32_t c = m.addVertex({h.x, 0.0f, h.y}), d = m.addVertex({h.x, 0.0f, -h.y});
+        const uint32_t a = m.addVertexUv({-h.x, 0.0f, -h.y}, uv(-h.x, -h.y)), b = m.addVertexUv({-h.x, 0.0f, h.y}, uv(-h.x, h.y));
+        const uint32_t c = m.addVertexUv({h.x, 0.0f, h.y}, uv(h.x, h.y)), d = m.addVertexUv({h.x, 0.0f, -h.y}, uv(h.x, -h.y));
         m.addQuad(a, b, c, d);
         return m;
     }
     constexpr int kRim = 20;
-    const uint32_t centre = m.addVertex({0.0f, 0.0f, 0.0f});
+    const uint32_t centre = m.addVertexUv({0.0f, 0.0f, 0.0f}, uv(0.0f, 0.0f));
     for (int i = 0; i < kRim; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / kRim;
-        m.addVertex({pond.radius_m * std::sin(a), 0.0f, pond.radius_m * std::cos(a)});
+        const float x = pond.radius_m * std::sin(a), z = pond.radius_m * std::cos(a);
+        m.addVertexUv({x, 0.0f, z}, uv(x, z));
     }
     for (uint32_t i = 0; i < kRim; ++i) m.addTriangle(centre, 1 + i, 1 + (i + 1) % kRim);
     return m;

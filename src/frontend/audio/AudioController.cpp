@@ -102,6 +102,12 @@ void AudioController::PlayMusic(Playlists playlist) {
     if (_musicController) _musicController->PlayMusic(playlist);
 }
 
+void AudioController::ApplySavedLevels() {
+    const Settings& settings = User::Instance().settings;
+    SetCarSoundVolume(settings.audioPercentageOfMaxVolume);
+    SetMusicVolume(settings.musicPercentageOfMaxVolume);
+}
+
 void AudioController::StopMusic() {
     if (_musicController) _musicController->StopMusic();
 }

@@ -42,6 +42,8 @@ public:
 
     void SetCarSoundVolume(float level) override;
     void SetMusicVolume(float level);
+    // The car and music levels of the saved settings, as the menu and a quick race start with.
+    void ApplySavedLevels();
     void MuteCarSounds() override;
     // Back to the saved car-sound level.
     void UnMuteCarSounds();

@@ -179,10 +179,7 @@ void MenuPipeline::EnterFirstView() {
 }
 
 void MenuPipeline::ApplyCurrentSettings() {
-    if (AudioController* audio = FindAudioController()) {
-        audio->SetCarSoundVolume(User::Instance().settings.audioPercentageOfMaxVolume);
-        audio->SetMusicVolume(User::Instance().settings.musicPercentageOfMaxVolume);
-    }
+    if (AudioController* audio = FindAudioController()) audio->ApplySavedLevels();
     User::Instance().AdjustFrameRate();
 }
 

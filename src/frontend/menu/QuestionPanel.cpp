@@ -27,6 +27,9 @@ QuestionPanel& QuestionPanel::Build(engine::SceneObject& parent) {
     panel.questionPanelNoButton = &no;
     panel.questionPanelYesButtonText = S::buttonLabel(yes);
     panel.questionPanelNoButtonText = S::buttonLabel(no);
+    // Built hidden: until its screen's controller starts, a shown panel would cover the screen
+    // and take the first touches meant for what lies under it.
+    panel.Hide();
     return panel;
 }
 

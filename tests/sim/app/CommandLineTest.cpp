@@ -3,61 +3,18 @@
 // to a headless run; a quick race on a fresh data folder races under a name.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "sim/app/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct GameRun {
-    int exitCode = -1;
-    std::string out, err;
-    std::vector<std::string> errLines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(err);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-};
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class GameCommandLine : public ::testing::Test {
-protected:
-    GameCommandLine() {
-        dir_ = fs::path(TILTRALLY_TEST_OUTPUT_DIR) / ("commandline-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-    }
-    ~GameCommandLine() override { fs::remove_all(dir_); }
-
-    // Runs the game with `arguments` (shell words) after `environment` (NAME=value words).
-    GameRun run(const std::string& arguments, const std::string& environment = "") {
-        const std::string command = "env " + environment + " '" + std::string(TILTRALLY_GAME) + "' " + arguments +
-                                    " --data-dir '" + (dir_ / "data").string() + "' >'" + (dir_ / "out").string() +
-                                    "' 2>'" + (dir_ / "err").string() + "'";
-        const int status = std::system(command.c_str());
-        GameRun r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(dir_ / "out");
-        r.err = slurp(dir_ / "err");
-        return r;
-    }
-    fs::path dir_;
-};
+using app_test::GameRun;
+using app_test::slurp;
+using GameCommandLine = app_test::GameProcess;
 
 TEST_F(GameCommandLine, EveryBadValueExitsTwoWithOneLineNamingTheOption) {
     struct Case {
@@ -131,7 +88,7 @@ TEST_F(GameCommandLine, AQuickRaceOnAFreshDataFolderRacesAsPlayerWithoutSavingTh
     const GameRun r = run("--headless --log --seed 5 --race versus --frames 2");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("id: 0, name: Player, purpose: PLAYER_SINGLE"), std::string::npos) << r.err;
-    const fs::path settings = dir_ / "data" / "Settings.json";
+    const fs::path settings = data() / "storage" / "Settings.json";
     if (fs::exists(settings)) {
         EXPECT_EQ(slurp(settings).find("\"Player\""), std::string::npos);
     }

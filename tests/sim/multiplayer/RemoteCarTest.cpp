@@ -43,7 +43,7 @@ protected:
         flatAsphalt(600.0f);
     }
     ~RemoteCar() override {
-        engine_.reset();
+        // No task runs on the connector here, so it may go before the engine and its physics.
         Connectivity::BluetoothConnector::ResetInstance();
         BluetoothAPI::SetPluginInstance(nullptr);
     }

@@ -145,6 +145,25 @@ TEST_F(GameFlow, ARaceStartedBeforeTheFlowsFirstFrameKeepsItsStateAndShowsTimes)
     EXPECT_EQ(table()->mode, RaceResultsThridColumnMode::TIMES);
 }
 
+// The debug finish walks the field one participant a second; leaving the race's scene before it
+// is through must stop it, since the race goes with its scene.
+TEST_F(GameFlow, TheDebugFinishStopsWhenTheRaceScenesGoes) {
+    menu_.settings.gameMode = GameMode::VERSUS;
+    flow().OnLeavingMenu(menu_);
+    frames(1);
+    holder_.race = race_test::raceWith(flow().GetGameParticipants(), 2, &holder_);
+    holder_.race->mapName = AvailableMaps::Hills;
+    RaceParticipant* player = holder_.race->FindPlayer();
+    ASSERT_NE(player, nullptr);
+    flow().FinishRaceDebug(*player);
+    frames(60);  // a little over a second: the first two are through
+    flow().LeaveGameHardExit();
+    frames(400);
+    int finished = 0;
+    for (const auto& p : holder_.race->Participants()) finished += p->raceState == RaceParticipant::State::IN_FINISH;
+    EXPECT_EQ(finished, 2);
+}
+
 TEST_F(GameFlow, VersusCoinsByPlaceWithTheFirstVictoryBonusOnce) {
     struct Case {
         int place;

@@ -192,9 +192,10 @@ TEST_F(BluetoothConnectionTest, ASecondCopyRemovesItsOwnObjectAndLeavesTheFirst)
     connection().Init();
     engine().runFrames(1);
     auto& second = engine().createObject(BluetoothConnection::kObjectName);
+    const engine::ObjectRef secondRef = second.ref();
     second.addComponent<BluetoothConnection>();
     engine().runFrames(1);
-    EXPECT_TRUE(second.isDestroyed() || engine().findComponents<BluetoothConnection>().size() == 1);
+    EXPECT_EQ(secondRef.get(), nullptr) << "the newcomer removed its own object";
     ASSERT_EQ(engine().findComponents<BluetoothConnection>().size(), 1u);
     EXPECT_EQ(engine().findComponents<BluetoothConnection>().front(), &connection());
     EXPECT_TRUE(connection().Connected());

@@ -58,6 +58,7 @@ TEST(CheckpointWriterReader, BrokenFilesAreRefusedNamingTheMember) {
         {"not json", "not JSON"},
         {R"([{}, {"SerializablePosition": {"X": "1"}}])", "checkpoint 1.SerializablePosition.X"},
         {R"([{"SerializablePosition": {"X": 1e300}}])", "SerializablePosition.X"},
+        {R"([{"SerializablePosition": {"X": 1e999}}])", "is not JSON"},  // beyond a double: the parser's own error
         {R"([{"SerializableNormal": [0, 0, 1]}])", "SerializableNormal"},
         {R"([{"PossibleRecoverCheckpoint": 1}])", "PossibleRecoverCheckpoint"},
         {R"([{"Index": 1.5}])", "Index"},

@@ -98,6 +98,7 @@ TEST_F(TemplateFiles, ErrorsNameTheFileAndTheName) {
         {R"({"layer": "NoSuchLayer"})", "NoSuchLayer"},
         {R"({"children": [ {"name": "x", "scale": [1, 2]} ]})", "scale"},
         {R"({"name": )", "not valid JSON"},
+        {R"({"position": [1e999, 0, 0]})", "not valid JSON"},  // beyond a double: refused, not thrown through
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::string path = "Items/Bad" + std::to_string(i);

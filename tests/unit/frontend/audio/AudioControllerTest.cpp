@@ -15,6 +15,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Decibels.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,9 +24,14 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
+#include "frontend/InputScript.h"
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MusicController.h"
 #include "frontend/audio/MusicPlaylists.h"
+#include "frontend/settings/SettingsMenuController.h"
+#include "frontend/settings/SettingsMenuScene.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -122,6 +128,15 @@ TEST_F(AudioControllerTest, LevelsReachTheMixerAsDecibels) {
         audio.SetMusicVolume(c.level);
         EXPECT_NEAR(parameter(AudioController::kMusicVolumeParameter), c.decibels, 1e-3) << "music level " << c.level;
     }
+}
+
+// The menu and a quick race start from the saved levels: a player who turned the music off hears none.
+TEST_F(AudioControllerTest, TheSavedLevelsAreAppliedTogether) {
+    User::Instance().settings.audioPercentageOfMaxVolume = 0.25f;
+    User::Instance().settings.musicPercentageOfMaxVolume = 0.0f;
+    controller().ApplySavedLevels();
+    EXPECT_NEAR(parameter(AudioController::kCarVolumeParameter), -12.041f, 1e-3);
+    EXPECT_FLOAT_EQ(parameter(AudioController::kMusicVolumeParameter), -80.0f);
 }
 
 TEST_F(AudioControllerTest, MuteUnmuteAndPitchActOnTheCarSounds) {
@@ -255,6 +270,49 @@ TEST_F(AudioControllerTest, StopMusicFadesTheSongOutAndRestoresTheVolume) {
     audio.PlayMusic(Playlists::MENU);
     engine().runFrame();
     EXPECT_EQ(playing(audio), "A");
+}
+
+}  // namespace
+
+namespace {
+
+// The player drags the settings menu's music slider: the music's mixer level follows at once.
+TEST_F(AudioControllerTest, TheSettingsMusicSliderSetsTheMusicLevelAsItMoves) {
+    engine::UiSystem ui;
+    ui.setScreenSize(glm::ivec2(1280, 720));
+    engine().addSystem(ui);
+    controller().PlayMusic(Playlists::MENU);
+    SettingsMenuScene::Register();
+    engine().scenes().load(SettingsMenuController::kSceneName, engine::LoadSceneMode::Additive);
+    engine().runFrame();
+    auto* menu = engine().find("SettingsMenu")->getComponent<SettingsMenuController>();
+    ASSERT_NE(menu, nullptr);
+
+    struct Step {
+        const char* script;
+        float level;  // where the finger left the slider (0 at its left end)
+    };
+    for (const Step& step : {Step{"tap AudioTab\ntap MusicSlider 0.25 0.5\n", 0.25f},
+                             Step{"wait 0.1\ntap MusicSlider 0.9 0.5\n", 0.9f},
+                             Step{"wait 0.1\ntap MusicSlider 0.0 0.5\n", 0.0f}}) {
+        SCOPED_TRACE(step.script);
+        std::string error;
+        auto commands = InputScript::parse(step.script, error);
+        ASSERT_TRUE(commands) << error;
+        InputScript::Hooks hooks;
+        hooks.ui = &ui;
+        InputScript script(std::move(*commands), std::move(hooks));
+        engine().addSystem(script);
+        for (int i = 0; i < 500 && !script.exitCode(); ++i) engine().runFrame();
+        engine().removeSystem(script);
+        ASSERT_EQ(script.exitCode(), std::optional<int>(0));
+
+        const float moved = menu->musicSlider->value();
+        EXPECT_NEAR(moved, step.level, 0.08f);
+        EXPECT_NEAR(parameter(AudioController::kMusicVolumeParameter), engine::levelToDecibels(moved), 1e-3);
+        EXPECT_FLOAT_EQ(User::Instance().settings.musicPercentageOfMaxVolume, moved);
+    }
+    engine().removeSystem(ui);
 }
 
 }  // namespace

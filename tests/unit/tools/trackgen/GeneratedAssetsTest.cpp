@@ -63,15 +63,19 @@ TEST(GeneratedAssets, GeneratingTwiceGivesTheSameBytes) {
 TEST(GeneratedAssets, MeshesStayWithinTheTriangleBudget) {
     // The software renderer must hold 60 fps over the whole track: the ground, walls and water under
     // one budget, the look beside them (markings, gantry, props) under another.
+    // Of the props' detail levels only the nearest is counted: a part draws one level at a time.
     const auto isScenery = [](const std::string& path) {
         return path.find("/Meshes/RoadMarkings.") != std::string::npos ||
                path.find("/Meshes/StartGantry.") != std::string::npos || path.find("/Meshes/Props_") != std::string::npos;
+    };
+    const auto isFurtherLevel = [](const std::string& path) {
+        return path.find("_LOD1.") != std::string::npos || path.find("_LOD2.") != std::string::npos;
     };
     for (const auto& file : trackgen_test::designFiles()) {
         const auto generated = trackgen::generateTrack(trackgen::TrackDesign::load(file));
         size_t triangles = 0, scenery = 0;
         for (const auto& [path, bytes] : generated)
-            if (path.ends_with(".obj"))
+            if (path.ends_with(".obj") && !isFurtherLevel(path))
                 for (size_t at = bytes.find("\nf "); at != std::string::npos; at = bytes.find("\nf ", at + 1))
                     ++(isScenery(path) ? scenery : triangles);
         EXPECT_LT(triangles, 8000u) << file.filename();

@@ -38,6 +38,7 @@
 #include "multiplayer/BluetoothConnector.h"
 #include "core/SavingSystem.h"
 #include "engine/ml/AgentRuntime.h"
+#include "engine/physics/PhysicsRayCaster.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -211,6 +212,8 @@ int main(int argc, char** argv) {
         engine.addSystem(agentRuntime);
         engine.addSystem(ui);
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
+        engine::PhysicsRayCaster agentRays;       // the agents' ray sensors and sight tests
+        agentRuntime.setRayCaster(&agentRays);
         if (!platform.renderer->hasWindow()) {
             // Nobody sees a headless frame: the scene and the interface are not gathered for drawing.
             platform.renderer->setDrawsFrames(false);

@@ -1,7 +1,8 @@
-// Box and plane meshes.
+// Box, sphere and plane meshes.
 #include "engine/render/MeshPrimitives.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -27,6 +28,42 @@ std::shared_ptr<Mesh> makeBox(glm::vec3 size, glm::u8vec4 colour) {
     addQuad(*mesh, -x, -z, y, colour);  // left  (normal -x)
     addQuad(*mesh, y, x, z, colour);    // top   (normal +y)
     addQuad(*mesh, -y, x, -z, colour);  // bottom (normal -y)
+    mesh->finish();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> makeSphere(float diameter, int rings, glm::u8vec4 colour) {
+    rings = std::clamp(rings, 2, 64);
+    const int segments = rings * 2;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Sphere";
+    const float r = diameter * 0.5f;
+    for (int j = 0; j <= rings; ++j) {
+        const float theta = 3.14159265f * static_cast<float>(j) / static_cast<float>(rings);
+        for (int i = 0; i <= segments; ++i) {
+            const float phi = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+            const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            mesh->vertices.push_back({n * r, n, colour,
+                                      {static_cast<float>(i) / static_cast<float>(segments),
+                                       static_cast<float>(j) / static_cast<float>(rings)}});
+        }
+    }
+    const auto at = [segments](int j, int i) { return static_cast<uint32_t>(j * (segments + 1) + i); };
+    const auto triangle = [&mesh](uint32_t a, uint32_t b, uint32_t c) {
+        const glm::vec3& pa = mesh->vertices[a].position;
+        const glm::vec3& pb = mesh->vertices[b].position;
+        const glm::vec3& pc = mesh->vertices[c].position;
+        // Wound so that the front faces outward; the triangles at the poles collapse and are skipped.
+        const glm::vec3 n = glm::cross(pb - pa, pc - pa);
+        if (glm::dot(n, n) < 1e-12f) return;
+        if (glm::dot(n, pa + pb + pc) < 0.0f) std::swap(b, c);
+        mesh->indices.insert(mesh->indices.end(), {a, b, c});
+    };
+    for (int j = 0; j < rings; ++j)
+        for (int i = 0; i < segments; ++i) {
+            triangle(at(j, i), at(j + 1, i), at(j + 1, i + 1));
+            triangle(at(j, i), at(j + 1, i + 1), at(j, i + 1));
+        }
     mesh->finish();
     return mesh;
 }

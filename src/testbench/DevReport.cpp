@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
+#include "opponents/EnemyControlKi.h"
 #include "testbench/DevReportExtras.h"
 #include "testbench/DevReportSubject.h"
 #include "vehicles/Vehicle.h"
@@ -88,6 +89,11 @@ void DevReport::sample(engine::Engine& engine, Followed& f, engine::Component& s
     f.finalUpY = (rotation * glm::vec3(0, 1, 0)).y;
     f.extras.clear();
     if (auto* extras = dynamic_cast<const DevReportExtras*>(&subject)) extras->AppendDevReport(f.extras);
+    // A learning agent beside its car adds its own pairs to the car's line.
+    if (auto* enemy = dynamic_cast<const EnemyControlKi*>(&subject))
+        for (engine::SceneObject* agent : {enemy->mlWrapper, enemy->lostKiWrapper})
+            if (agent)
+                for (DevReportExtras* extras : agent->getComponents<DevReportExtras>()) extras->AppendDevReport(f.extras);
 }
 
 void DevReport::onPhysicsStep(engine::Engine& engine, float) {

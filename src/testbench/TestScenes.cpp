@@ -34,6 +34,7 @@
 #include "testbench/UI_Controller_Test.h"
 #include "testbench/DemoCar.h"
 #include "testbench/EarlierControllerScenes.h"
+#include "testbench/LearningAgentScenes.h"
 #include "testbench/SoundTuningScenes.h"
 #include "testbench/DevReportSubject.h"
 #include "testbench/TEST_SingleplayerCreator.h"
@@ -260,6 +261,8 @@ void registerTestScenes() {
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
     for (const auto& [name, recipe] : soundTuningScenes())
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
+    for (const auto& [name, recipe] : learningAgentScenes())
+        if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
 }
 
 engine::SceneObject& buildTestOvalGround(engine::Scene& scene) { return buildGround(scene); }
@@ -271,6 +274,7 @@ const std::vector<std::string>& testSceneNames() {
         for (const auto& [name, recipe] : recipes()) out.push_back(name);
         for (const auto& [name, recipe] : earlierControllerScenes()) out.push_back(name);
         for (const auto& [name, recipe] : soundTuningScenes()) out.push_back(name);
+        for (const auto& [name, recipe] : learningAgentScenes()) out.push_back(name);
         return out;
     }();
     return names;

@@ -13,6 +13,7 @@
 #include "opponents/KiController.h"
 #include "opponents/KiItemController.h"
 #include "opponents/MainKiInference.h"
+#include "prototypes/LostKI.h"
 #include "frontend/audio/BoostAudio.h"
 #include "frontend/audio/DriftingAudioGenerator.h"
 #include "frontend/audio/EngineAudio.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr const char* kKiSystemTemplate = "ML-KI/ML-Wrapper/KISystem/KISystem";
+constexpr const char* kLostKiTemplate = "ML-KI/ML-Wrapper/LostKi/LostKi-Wrapper";
 
 // A model part made at its parent's pose, so the part's own template pose is relative to the parent.
 engine::SceneObject& instantiateUnder(const std::string& path, engine::SceneObject& parent) {
@@ -115,6 +117,7 @@ VehicleBaseControl* VehicleSpawner::Assemble(engine::SceneObject& container,
         enemy->kiType = ki;
         enemy->map = map;
         if (purpose == RaceParticipant::Purpose::ENEMY_SINGLE_KI) CreateEnemyKI(position, rotation, *enemy, container);
+        if (purpose == RaceParticipant::Purpose::LOST_KI) CreateLostKI(position, rotation, *enemy, container);
     }
 
     control.container = &container;
@@ -145,6 +148,13 @@ void VehicleSpawner::CreateEnemyKI(const glm::vec3& position, const glm::quat& r
     agent.enemyControlKi = &control;
     if (auto* items = system.getComponent<KiItemController>()) items->enemyControlKi = &control;
     if (auto* supervisor = system.getComponent<KiController>()) supervisor->SetMainKi(&agent);
+}
+
+void VehicleSpawner::CreateLostKI(const glm::vec3& position, const glm::quat& rotation, EnemyControlKi& control,
+                                  engine::SceneObject& vehicleContainer) {
+    engine::SceneObject& wrapper = engine::Resources::instantiate(kLostKiTemplate, position, rotation, &vehicleContainer);
+    control.lostKiWrapper = &wrapper;
+    wrapper.addComponent<LostKI>()._enemyControlKi = &control;
 }
 
 void VehicleSpawner::AddCarSounds(engine::SceneObject& vehicleGO, VehicleBaseControl& vehicle,

@@ -62,6 +62,9 @@ public:
     // The race opponent's KI system object under the container, its agent on "AV8_ML-Wrapper".
     static void CreateEnemyKI(const glm::vec3& position, const glm::quat& rotation, EnemyControlKi& control,
                               engine::SceneObject& vehicleContainer);
+    // The recovery agent's object beside the car, with its LostKI (purpose LOST_KI only).
+    static void CreateLostKI(const glm::vec3& position, const glm::quat& rotation, EnemyControlKi& control,
+                             engine::SceneObject& vehicleContainer);
 
     // "Vehicles/Models/<internalName>/<part>".
     static std::string ModelPath(const std::string& internalName, const std::string& part);

@@ -7,49 +7,23 @@
 
 #include "core/RaceController.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "frontend/pause/PauseMenuController.h"
-#include "support/AssemblyFixture.h"
+#include "support/UiSceneFixture.h"
 
 namespace {
 
-class PauseMenu : public testsupport::AssemblyFixture {
+class PauseMenu : public testsupport::UiSceneFixture {
 protected:
     PauseMenu() {
-        auto source = std::make_unique<engine::ScriptedInputSource>();
-        script = source.get();
-        input = std::make_unique<engine::Input>(std::move(source));
-        engine().addSystem(*input);
-        ui.setScreenSize(glm::ivec2(1280, 720));
-        engine().addSystem(ui);
         engine().scenes().load("Alpha_Map_004");
         engine().runFrames(5);
         controller = engine().find("RaceController")->getComponent<RaceController>();
     }
-    ~PauseMenu() override {
-        engine().setTimeScale(1.0f);
-        engine().removeSystem(ui);
-        engine().removeSystem(*input);
-    }
 
-    void tap(const char* name) {
-        engine::SceneObject* o = engine().find(name);
-        ASSERT_NE(o, nullptr) << name << " is not shown";
-        ui.layout(engine());
-        const auto corners = o->getComponent<engine::RectTransform>()->worldCorners();
-        ui.tap(engine(), 0, 0.5f * (glm::vec2(corners[0]) + glm::vec2(corners[2])));
-        engine().runFrames(2);
-    }
-    bool shown(const char* name) { return engine().find(name) != nullptr; }
+    void tap(const char* name) { tapElement(name, 2); }
     bool loaded(const char* scene) { return engine().scenes().isLoaded(scene); }
 
-    engine::ScriptedInputSource* script = nullptr;
-    std::unique_ptr<engine::Input> input;
-    engine::UiSystem ui;
     RaceController* controller = nullptr;
 };
 

@@ -26,7 +26,7 @@
 #include "frontend/audio/AudioController.h"
 #include "frontend/tutorial/TutorialCheckpoint.h"
 #include "frontend/tutorial/TutorialController.h"
-#include "support/AssemblyFixture.h"
+#include "support/UiSceneFixture.h"
 #include "vehicles/Item.h"
 #include "vehicles/Vehicle.h"
 
@@ -37,21 +37,8 @@ using Mode = Settings::SteeringModeSetting;
 
 constexpr float kLevel = 0.8f;  // the saved car-sound level
 
-class Tutorial : public testsupport::AssemblyFixture {
+class Tutorial : public testsupport::UiSceneFixture {
 protected:
-    Tutorial() {
-        auto source = std::make_unique<engine::ScriptedInputSource>();
-        script = source.get();
-        input = std::make_unique<engine::Input>(std::move(source));
-        engine().addSystem(*input);
-        ui.setScreenSize(glm::ivec2(1280, 720));
-        engine().addSystem(ui);
-    }
-    ~Tutorial() override {
-        engine().setTimeScale(1.0f);
-        engine().removeSystem(ui);
-        engine().removeSystem(*input);
-    }
 
     // Saved settings of a player in button mode, with or without a name, then the tutorial scene.
     TutorialController& start(const std::string& name) {
@@ -77,16 +64,7 @@ protected:
         ASSERT_TRUE(done()) << "not reached within " << limit << " frames";
     }
 
-    bool shown(const char* name) { return engine().find(name) != nullptr; }
-
-    void tap(const char* name) {
-        engine::SceneObject* o = engine().find(name);
-        ASSERT_NE(o, nullptr) << name << " is not shown";
-        ui.layout(engine());
-        const auto corners = o->getComponent<engine::RectTransform>()->worldCorners();
-        ui.tap(engine(), 0, 0.5f * (glm::vec2(corners[0]) + glm::vec2(corners[2])));
-        engine().runFrame();
-    }
+    void tap(const char* name) { tapElement(name, 1); }
 
     float timeScale() { return engine().time().timeScale; }
     float parameter(const char* name) {
@@ -120,9 +98,6 @@ protected:
     // Until the slow-down has brought the game to a standstill.
     void untilStandstill() { runUntil([&] { return timeScale() == 0.0f; }, 400); }
 
-    engine::ScriptedInputSource* script = nullptr;
-    std::unique_ptr<engine::Input> input;
-    engine::UiSystem ui;
 };
 
 TEST_F(Tutorial, ANewPlayerNamesThemselfAndGoesThroughEveryPageToTheExit) {

@@ -12,6 +12,7 @@
 #include "engine/ml/BehaviourParameters.h"
 #include "opponents/EnemyControlKi.h"
 #include "opponents/MainKiInference.h"
+#include "prototypes/LostKI.h"
 #include "multiplayer/EnemyControlMulti.h"
 #include "vehicles/PlayerControlMulti.h"
 #include "vehicles/PlayerControlSingle.h"
@@ -183,7 +184,6 @@ TEST_F(VehicleSpawnerTest, PurposesWithoutAControlYetFailClearlyAndLeaveNothing)
         const char* named;  // what the car would need
     } cases[] = {
         {Purpose::ENEMY_SINGLE_KI_TRAINING_V8, "MainKiTraining"},
-        {Purpose::LOST_KI, "LostKI"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(enumName(k.purpose));
@@ -243,6 +243,23 @@ TEST_F(VehicleSpawnerTest, OpponentCarsGetTheAgentControlAndTheRaceOpponentItsKi
         car->container->destroy();
         engine().runFrame();
     }
+}
+
+TEST_F(VehicleSpawnerTest, ALostCarGetsTheAgentControlAndTheRecoveryAgentBesideIt) {
+    auto* car = dynamic_cast<EnemyControlKi*>(VehicleSpawner::SpawnVehicle(
+        V::CompactRallyCar, {3, 1, 4}, glm::quat(1, 0, 0, 0), Purpose::LOST_KI, P::BLUE, false,
+        AvailableKis::NOT_SELECTED, AvailableMaps::Hills));
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->object().layer(), engine::Layers::require("Player"));
+    EXPECT_EQ(car->kiSystem, nullptr);
+    ASSERT_NE(car->lostKiWrapper, nullptr);
+    EXPECT_EQ(car->lostKiWrapper->parent(), car->container);
+    auto* agent = car->lostKiWrapper->getComponent<LostKI>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->_enemyControlKi, car);
+    EXPECT_EQ(agent->behaviourParameters().behaviourName(), "lost_ki_v1.0.0");
+    EXPECT_EQ(agent->behaviourParameters().vectorObservationSize(), 6);
+    EXPECT_EQ(agent->behaviourParameters().actionShape().discreteBranches, (std::vector<int>{3, 3}));
 }
 
 TEST_F(VehicleSpawnerTest, AnInvalidPurposeIsLoggedAndBuildsNothing) {

@@ -7,6 +7,7 @@
 #include "engine/ml/PolicyModel.h"
 #include "opponents/KIUtils.h"
 #include "opponents/KiBrains.h"
+#include "opponents/LostKiSpecs.h"
 #include "opponents/MainKiSpecs.h"
 #include "unit/engine/storage/StorageTestSupport.h"
 #include "unit/opponents/OpponentTestSupport.h"
@@ -114,3 +115,44 @@ TEST(KiBrains, MissingOrRefusedPoliciesNameSlotAndFile) {
 }
 
 }  // namespace
+
+TEST(LostKiSpecsTest, TheDeliveredAssetHoldsTheNewAssetValues) {
+    const LostKiSpecs s = LostKiSpecs::Load();
+    EXPECT_EQ(s.numberOfFixedUpdatesBetweenDecisions, 5);
+    EXPECT_EQ(s.distanceToTargetCheckpoint, 5);
+    EXPECT_EQ(s.distanceToTargetCheckpointInference, 15);
+    EXPECT_EQ(s.maxDistanceFromCheckpoint, 50);
+    EXPECT_EQ(s.maxDecisionStepsPerEpisode, 1000);
+    EXPECT_EQ(s.angleForReachingCheckpoint, 45.0f);
+    EXPECT_EQ(s.maxDifferenceInY, 50.0f);
+    EXPECT_FALSE(s.observationLogOn);
+}
+
+TEST(LostKiSpecsTest, ValuesOutsideTheRangesAreRefusedNamingTheField) {
+    const struct {
+        const char* json;
+        const char* field;
+    } cases[] = {
+        {R"({"numberOfFixedUpdatesBetweenDecisions": 0})", "numberOfFixedUpdatesBetweenDecisions"},
+        {R"({"distanceToTargetCheckpoint": 31})", "distanceToTargetCheckpoint"},
+        {R"({"distanceToTargetCheckpointInference": -1})", "distanceToTargetCheckpointInference"},
+        // Both divide: the distance observation and the speed reward.
+        {R"({"maxDistanceFromCheckpoint": 0})", "maxDistanceFromCheckpoint"},
+        {R"({"maxDecisionStepsPerEpisode": 0})", "maxDecisionStepsPerEpisode"},
+        {R"({"angleForReachingCheckpoint": 180.5})", "angleForReachingCheckpoint"},
+        {R"({"maxDifferenceInY": 51})", "maxDifferenceInY"},
+        {R"({"observationLogOn": 1})", "observationLogOn"},
+        {R"({"maxDecisionStepsPerEpisode": 2.5})", "maxDecisionStepsPerEpisode"},
+        {R"({"distanceToTarget": 5})", "distanceToTarget"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.json);
+        try {
+            LostKiSpecs::FromJson(nlohmann::json::parse(k.json), "LostKiSpecs");
+            ADD_FAILURE() << "accepted";
+        } catch (const LostKiSpecsError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("LostKiSpecs: ") + k.field), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(LostKiSpecs::FromJson(nlohmann::json::array(), "LostKiSpecs"), LostKiSpecsError);
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace trackgen {
 namespace {
@@ -374,12 +375,86 @@ std::vector<PropPart> sceneryMeshes(const RoadModel& road, const Terrain& terrai
     return parts;
 }
 
+MeshBuilder horizonMesh(const RoadModel& road, const Terrain& terrain) {
+    MeshBuilder m;
+    const TrackDesign& d = road.design();
+    if (!d.scenery) return m;
+    Dice dice(static_cast<uint64_t>(d.seed) * 31u + 7u);
+    const glm::vec2 lo = terrain.minCorner(), hi = terrain.maxCorner();
+    const glm::vec2 middle = (lo + hi) * 0.5f;
+    // Just outside the ground's corners, and from below it, so no sky shows under the hills.
+    const float ring = glm::length(hi - lo) * 0.5f + 30.0f;
+    float ground = 1e9f;
+    for (const glm::vec2 p : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y), middle})
+        ground = std::min(ground, terrain.heightAt(glm::clamp(p, lo, hi)));
+    const float base = ground - 25.0f;
+    const glm::vec3 haze(0.62f, 0.74f, 0.86f);  // distance pales everything toward the sky
+    const auto at = [&](float angle, float radius, float y) {
+        return glm::vec3(middle.x + radius * std::sin(angle), y, middle.y + radius * std::cos(angle));
+    };
+    const SceneryTheme theme = d.scenery->theme;
+
+    if (theme == SceneryTheme::Port) {
+        // A city behind the harbour: blocks of every height on the ring, turned to face the track.
+        for (float angle = 0.0f; angle < 6.2831853f;) {
+            const float width = dice.between(22.0f, 55.0f);
+            const float height = dice.between(18.0f, 95.0f) * (dice.unit() < 0.15f ? 1.6f : 1.0f);
+            const float radius = ring + dice.between(40.0f, 140.0f);
+            const float g = dice.between(0.5f, 0.72f);
+            const glm::vec3 colour = glm::mix(glm::vec3(g, g * 1.02f, g * 1.08f), haze, 0.35f);
+            box(m, at(angle, radius, base), {width, height - base + ground, dice.between(20.0f, 40.0f)}, angle + 1.5707963f, colour);
+            angle += (width + dice.between(4.0f, 30.0f)) / radius;
+        }
+        return m;
+    }
+
+    // Two rows of hills (or mesas in the desert), the far row higher and paler; each a strip whose
+    // top follows a ridge line and faces the track.
+    const bool desert = theme == SceneryTheme::Desert;
+    const glm::vec3 near = desert ? glm::vec3(0.80f, 0.52f, 0.34f) : glm::vec3(0.26f, 0.44f, 0.22f);
+    const glm::vec3 far = desert ? glm::vec3(0.86f, 0.64f, 0.48f) : glm::vec3(0.32f, 0.46f, 0.38f);
+    const float sunSide = 0.8f;  // radians: the side the hills are lit from, a fixed shade per slope
+    constexpr int kSteps = 72;
+    for (int row = 0; row < 2; ++row) {
+        const float radius = ring + (row == 0 ? 60.0f : 260.0f);
+        const float low = row == 0 ? 22.0f : 50.0f, high = row == 0 ? 60.0f : 140.0f;
+        std::vector<float> ridge(kSteps);
+        for (float& h : ridge) h = dice.between(low, high);
+        std::vector<float> smooth(kSteps);
+        for (int i = 0; i < kSteps; ++i) {
+            const float h = (ridge[(i + kSteps - 1) % kSteps] + 2.0f * ridge[i] + ridge[(i + 1) % kSteps]) * 0.25f;
+            // Mesas have flat tops: the ridge snaps to a few levels.
+            smooth[i] = desert ? low + std::round((h - low) / 30.0f) * 30.0f : h;
+        }
+        const glm::vec3 colour = glm::mix(row == 0 ? near : far, haze, row == 0 ? 0.3f : 0.55f);
+        for (int i = 0; i < kSteps; ++i) {
+            const float a0 = 6.2831853f * static_cast<float>(i) / kSteps, a1 = 6.2831853f * static_cast<float>(i + 1) / kSteps;
+            const float h0 = ground + smooth[i], h1 = ground + smooth[(i + 1) % kSteps];
+            const glm::vec3 b0 = at(a0, radius, base), b1 = at(a1, radius, base);
+            // The slope climbs away from the track; its top a little lighter, as if lit from above.
+            const glm::vec3 t0 = at(a0, radius + 0.7f * (h0 - ground), h0), t1 = at(a1, radius + 0.7f * (h1 - ground), h1);
+            const glm::vec3 behind = at((a0 + a1) * 0.5f, radius + 5000.0f, ground);
+            const glm::vec3 shade = colour * (0.9f + 0.12f * std::cos((a0 + a1) * 0.5f - sunSide));
+            outwardTriangle(m, b0, b1, t1, behind, shade);
+            outwardTriangle(m, b0, t1, t0, behind, shade * 1.05f);
+        }
+    }
+    return m;
+}
+
 Json sceneryNode(const TrackDesign& design, const std::vector<PropPart>& propParts) {
     const glm::vec4 asPainted(1.0f);  // the vertices carry the colours
     Json scenery = node("Scenery");
     Json markings = node("RoadMarkings");
     addComponent(markings, meshRenderer(meshPath(design, "RoadMarkings"), asPainted));
     addChild(scenery, std::move(markings));
+    if (design.scenery) {
+        Json horizon = node("Horizon");
+        Json look = meshRenderer(meshPath(design, "Horizon"), asPainted);
+        look["lit"] = false;  // far off, the haze flattens the light: the shades are in the colours
+        addComponent(horizon, std::move(look));
+        addChild(scenery, std::move(horizon));
+    }
     Json gantry = node("StartGantry");
     gantry["tag"] = "Untagged";
     gantry["layer"] = "WallPhysical";

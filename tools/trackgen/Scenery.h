@@ -33,7 +33,11 @@ struct PropPart {
 // Roadside props in the design's theme, one part per stretch of the lap (none without a "scenery" member).
 std::vector<PropPart> sceneryMeshes(const RoadModel& road, const Terrain& terrain);
 
-// The "Scenery" node of the track template: "RoadMarkings" and "Props" with its parts "Props_n"
+// Distant hills (mesas in the desert, a city skyline at the port) on a ring around the ground,
+// facing the track: one draw that closes the view at the horizon. Empty without a "scenery" member.
+MeshBuilder horizonMesh(const RoadModel& road, const Terrain& terrain);
+
+// The "Scenery" node of the track template: "RoadMarkings", "Horizon" and "Props" with its parts "Props_n"
 // (visual only; each a detail switcher over its levels "Props_n_LODk", the further levels switched
 // off until the switcher runs), and the solid "StartGantry" on "WallPhysical".
 Json sceneryNode(const TrackDesign& design, const std::vector<PropPart>& propParts);

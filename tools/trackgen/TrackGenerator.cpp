@@ -68,6 +68,7 @@ GeneratedFiles generateTrack(const TrackDesign& design) {
     // The look beyond the driving surfaces.
     addMesh(files, design, "RoadMarkings", roadMarkingsMesh(road));
     addMesh(files, design, "StartGantry", startGantryMesh(road));
+    if (design.scenery) addMesh(files, design, "Horizon", horizonMesh(road, terrain));
     const auto props = sceneryMeshes(road, terrain);
     for (size_t i = 0; i < props.size(); ++i)
         for (size_t level = 0; level < props[i].lods.size(); ++level)

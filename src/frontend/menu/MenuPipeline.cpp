@@ -16,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "multiplayer/BluetoothConnection.h"
 #include "frontend/MenuPiplineUtils.h"
 #include "frontend/audio/AudioController.h"
 #include "frontend/loading/LoadingScreen.h"
@@ -170,6 +171,9 @@ void MenuPipeline::EnterFirstView() {
         else if (multi && m.playerSelection == PlayerSelection::PLAYER2) EnterCarSelection();
         break;
     case GameFlowState::MENU_RETURNING_CONNECTION_LOST:
+        // What is left of the lost link is switched off, so the next pairing starts from nothing.
+        if (engine::SceneObject* holder = engine().find(BluetoothConnection::kObjectName))
+            if (auto* link = holder->getComponent<BluetoothConnection>()) link->Deactivate();
         EnterMainMenu();
         break;
     default:

@@ -76,13 +76,14 @@ void ShowroomScenes::Build(engine::Scene& scene, const std::string& track) {
             i % 2 ? p.prop : p.rim);
     }
 
-    // Shown while the reversed direction is chosen: two arrow signs pointing back along the stage.
+    // Shown while the reversed direction is chosen: two arrow signs on the stage's corners, low
+    // enough that the orbiting camera always sees the car over them.
     auto& signs = scene.createObject(kReverseSignsName);
     for (int side = -1; side <= 1; side += 2) {
-        auto& post = box(scene, &signs, side < 0 ? "SignLeft" : "SignRight", {0.12f, 1.6f, 0.12f},
-                         {2.9f * static_cast<float>(side), 0.8f, 2.4f}, {0.9f, 0.9f, 0.9f, 1});
-        box(scene, &post, "Board", {0.9f, 0.5f, 0.06f}, {0.0f, 0.9f, 0.0f}, {0.85f, 0.12f, 0.10f, 1});
-        box(scene, &post, "Arrow", {0.5f, 0.12f, 0.08f}, {0.0f, 0.9f, -0.01f}, {1, 1, 1, 1});
+        auto& post = box(scene, &signs, side < 0 ? "SignLeft" : "SignRight", {0.1f, 0.7f, 0.1f},
+                         {3.1f * static_cast<float>(side), 0.35f, 3.1f}, {0.9f, 0.9f, 0.9f, 1});
+        box(scene, &post, "Board", {0.8f, 0.45f, 0.06f}, {0.0f, 0.6f, 0.0f}, {0.85f, 0.12f, 0.10f, 1});
+        box(scene, &post, "Arrow", {0.45f, 0.1f, 0.08f}, {0.0f, 0.6f, 0.0f}, {1, 1, 1, 1});
     }
     signs.setActive(false);
 

@@ -1,4 +1,4 @@
-// The menu drawn: the main, mode, track and ready views are not blank, and every shown text
+// The menu drawn: the main, mode, track, difficulty and ready views are not blank, and every shown text
 // leaves pixels of its own colour inside its rectangle (TILTRALLY_TEST_SHOTS keeps the pictures).
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST_F(MenuViewsPictureTest, ViewsShowTheirTextsInTheirColours) {
     MenuPipeline& menu = MenuScene::Build(engine().createObject(MenuPipeline::kObjectName));
     render(3);
     for (auto enter : {&MenuPipeline::EnterMainMenu, &MenuPipeline::EnterGameModeSelection, &MenuPipeline::EnterMapSelection,
-                       &MenuPipeline::EnterMenuConfirmSingleplayer}) {
+                       &MenuPipeline::EnterKiDificulty, &MenuPipeline::EnterMenuConfirmSingleplayer}) {
         (menu.*enter)();
         const engine::Image shot = render(12);
         ASSERT_FALSE(shot.empty());

@@ -66,7 +66,8 @@ TEST(GeneratedAssets, MeshesStayWithinTheTriangleBudget) {
     // Of the props' detail levels only the nearest is counted: a part draws one level at a time.
     const auto isScenery = [](const std::string& path) {
         return path.find("/Meshes/RoadMarkings.") != std::string::npos ||
-               path.find("/Meshes/StartGantry.") != std::string::npos || path.find("/Meshes/Props_") != std::string::npos;
+               path.find("/Meshes/StartGantry.") != std::string::npos || path.find("/Meshes/Props_") != std::string::npos ||
+               path.find("/Meshes/Horizon.") != std::string::npos;
     };
     const auto isFurtherLevel = [](const std::string& path) {
         return path.find("_LOD1.") != std::string::npos || path.find("_LOD2.") != std::string::npos;

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <mutex>
 #include <map>
 #include <stdexcept>
 
@@ -41,6 +42,8 @@ std::shared_ptr<const AudioClip> AudioClip::reversed() const {
 std::shared_ptr<const AudioClip> AudioClip::load(std::string_view resourcePath) {
     // Keyed by the file, not the path, so a changed assets root cannot hand out a stale clip.
     const auto file = Resources::requireFile(resourcePath, {".wav"});
+    static std::mutex mutex;  // worker threads (the trainer's worlds) load through the same cache
+    const std::lock_guard lock(mutex);
     auto& cache = clipCache();
     const std::string key = file.string();
     if (auto it = cache.find(key); it != cache.end()) return it->second;

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioMixer.h"
 
+#include <mutex>
 #include <cmath>
 #include <map>
 #include <set>
@@ -39,6 +40,8 @@ std::string stringOr(const Json& object, const char* key, const std::string& con
 AudioMixer::AudioMixer(std::string name, std::string context) : name_(std::move(name)), context_(std::move(context)) {}
 
 std::shared_ptr<AudioMixer> AudioMixer::load(std::string_view resourcePath) {
+    static std::mutex mutex;  // worker threads (the trainer's worlds) load through the same cache
+    const std::lock_guard lock(mutex);
     auto& cache = mixerCache();
     if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
     auto mixer = fromJson(Resources::loadJson(resourcePath), std::string(resourcePath));

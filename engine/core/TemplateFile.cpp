@@ -1,5 +1,6 @@
 #include "engine/core/TemplateFile.h"
 
+#include <mutex>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,6 +16,11 @@
 namespace engine {
 namespace {
 
+std::mutex& cacheMutex() {
+    // Worker threads (the trainer's worlds) load through the same cache.
+    static std::mutex mutex;
+    return mutex;
+}
 std::map<std::string, nlohmann::ordered_json>& cache() {
     static std::map<std::string, nlohmann::ordered_json> parsed;
     return parsed;
@@ -22,6 +28,7 @@ std::map<std::string, nlohmann::ordered_json>& cache() {
 
 const nlohmann::ordered_json& parsedFile(const std::filesystem::path& file) {
     const std::string key = file.string();
+    const std::lock_guard lock(cacheMutex());
     if (auto it = cache().find(key); it != cache().end()) return it->second;
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ResourceError("cannot read template file " + key);
@@ -134,6 +141,9 @@ SceneObject& TemplateFile::instantiate(const std::string& resourcePath, const st
     return root;
 }
 
-void TemplateFile::clearCache() { cache().clear(); }
+void TemplateFile::clearCache() {
+    const std::lock_guard lock(cacheMutex());
+    cache().clear();
+}
 
 }  // namespace engine

@@ -108,6 +108,40 @@ PolicyProvenance readProvenance(const Reader& r, const nlohmann::json& json) {
             p.figures[name] = d;
         }
     }
+    if (auto it = json.find("config"); it != json.end()) {
+        if (!it->is_object()) r.fail("provenance.config", "must be an object");
+        p.config = *it;
+    }
+    const auto strings = [&](const char* name, std::vector<std::string>& out) {
+        auto it = json.find(name);
+        if (it == json.end()) return;
+        if (!it->is_array()) r.fail(std::string("provenance.") + name, "must be an array of strings");
+        for (const auto& v : *it) {
+            if (!v.is_string()) r.fail(std::string("provenance.") + name, "must be an array of strings");
+            out.push_back(v.get<std::string>());
+        }
+    };
+    strings("tracks", p.tracks);
+    strings("levels", p.levels);
+    if (auto it = json.find("specs"); it != json.end()) {
+        if (!it->is_object()) r.fail("provenance.specs", "must be an object of numbers");
+        for (const auto& [name, value] : it->items()) {
+            if (!value.is_number() || !std::isfinite(value.get<double>())) r.fail("provenance.specs." + name, "must be a finite number");
+            p.specs[name] = value.get<double>();
+        }
+    }
+    if (auto it = json.find("wallSeconds"); it != json.end()) {
+        if (!it->is_number() || !(it->get<double>() >= 0.0)) r.fail("provenance.wallSeconds", "must be a number of 0 or more");
+        p.wallSeconds = it->get<double>();
+    }
+    if (auto it = json.find("threads"); it != json.end()) p.threads = r.positiveInt(*it, "provenance.threads");
+    if (auto it = json.find("prefixHash"); it != json.end()) {
+        if (!it->is_object()) r.fail("provenance.prefixHash", "must be an object");
+        p.prefixGenerations = r.positiveInt(r.field(*it, "provenance.prefixHash", "generations"), "provenance.prefixHash.generations");
+        const auto& hash = r.field(*it, "provenance.prefixHash", "sha256");
+        if (!hash.is_string() || hash.get<std::string>().size() != 64) r.fail("provenance.prefixHash.sha256", "must be 64 hex digits");
+        p.prefixSha256 = hash.get<std::string>();
+    }
     return p;
 }
 
@@ -128,8 +162,8 @@ PolicyModel PolicyFile::parse(const nlohmann::json& doc, std::string_view source
     if (!format.is_string() || format.get<std::string>() != kFormat)
         r.fail("format", fmt::format("must be \"{}\"", kFormat));
     const auto& version = r.field(doc, "", "version");
-    if (!version.is_number_integer() || version.get<int64_t>() != kVersion)
-        r.fail("version", fmt::format("is {}, this game reads version {}", version.dump(), kVersion));
+    if (!version.is_number_integer() || version.get<int64_t>() < 1 || version.get<int64_t>() > kVersion)
+        r.fail("version", fmt::format("is {}, this game reads versions 1 to {}", version.dump(), kVersion));
 
     const int observations = r.positiveInt(r.field(doc, "", "observations"), "observations");
     ActionShape actions;
@@ -234,12 +268,28 @@ nlohmann::ordered_json PolicyFile::toJson(const PolicyModel& policy, std::string
     prov["seed"] = p.seed;
     prov["codeRevision"] = p.codeRevision;
     if (!p.trainer.empty()) prov["trainer"] = p.trainer;
+    if (p.config.is_object()) prov["config"] = p.config;
+    if (!p.tracks.empty()) prov["tracks"] = p.tracks;
+    if (!p.levels.empty()) prov["levels"] = p.levels;
+    if (!p.specs.empty()) {
+        auto specs = nlohmann::ordered_json::object();
+        for (const auto& [name, value] : p.specs) specs[name] = value;
+        prov["specs"] = std::move(specs);
+    }
+    if (p.wallSeconds >= 0.0) prov["wallSeconds"] = p.wallSeconds;
+    if (p.threads > 0) prov["threads"] = p.threads;
     auto figures = nlohmann::ordered_json::object();
     for (const auto& [name, value] : p.figures) {
         if (!std::isfinite(value)) r.fail("provenance.figures." + name, "is not finite");
         figures[name] = value;
     }
     prov["figures"] = std::move(figures);
+    if (p.prefixGenerations > 0) {
+        nlohmann::ordered_json prefix;
+        prefix["generations"] = p.prefixGenerations;
+        prefix["sha256"] = p.prefixSha256;
+        prov["prefixHash"] = std::move(prefix);
+    }
     doc["provenance"] = std::move(prov);
     return doc;
 }

@@ -12,6 +12,8 @@
 // }
 // The last layer gives one output per discrete choice (branch by branch) then one per continuous action.
 // "continuousActions", "trainer" and "figures" may be left out; everything else is required.
+// Version 2 provenance may also hold "config", "tracks", "levels", "specs", "wallSeconds",
+// "threads" and "prefixHash": {"generations": n, "sha256": hex of the parameters after n generations}.
 #pragma once
 
 #include <filesystem>
@@ -34,7 +36,8 @@ public:
 class PolicyFile {
 public:
     static constexpr std::string_view kFormat = "tiltrally-policy";
-    static constexpr int kVersion = 1;
+    // Version 2 adds the training record to the provenance; version 1 files still read.
+    static constexpr int kVersion = 2;
 
     // Each throws PolicyFileError naming `source` (or the file) and the first problem found.
     static PolicyModel parse(const nlohmann::json& document, std::string_view source);

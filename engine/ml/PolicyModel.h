@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ml/ActionBuffers.h"
 #include "engine/ml/Mlp.h"
 
@@ -24,6 +26,15 @@ struct PolicyProvenance {
     std::string trainer;  // e.g. "evolution-strategies"
     // Training figures by name (generations, episodes, mean reward ...), written in name order.
     std::map<std::string, double> figures;
+    // What a trained policy was trained on and how (empty or unset for a hand-made one).
+    nlohmann::ordered_json config;           // the training configuration as given (null: none)
+    std::vector<std::string> tracks;         // "Hills normal", ...
+    std::vector<std::string> levels;         // "EASY", ...
+    std::map<std::string, double> specs;     // the agent's settings its observations depend on
+    double wallSeconds = -1.0;               // training wall time; below 0: not recorded
+    int threads = 0;                         // worker threads; 0: not recorded
+    int prefixGenerations = 0;               // the parameters' fingerprint after this many generations
+    std::string prefixSha256;
 };
 
 class PolicyModel {

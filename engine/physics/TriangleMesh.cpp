@@ -1,6 +1,7 @@
 // Loading and checking collision meshes.
 #include "engine/physics/TriangleMesh.h"
 
+#include <mutex>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -149,6 +150,11 @@ TriangleMesh TriangleMesh::loadFile(const std::filesystem::path& file) {
 }
 
 namespace {
+std::mutex& cacheMutex() {
+    // Worker threads (the trainer's worlds) load through the same cache.
+    static std::mutex mutex;
+    return mutex;
+}
 std::map<std::string, std::shared_ptr<const TriangleMesh>, std::less<>>& cache() {
     static std::map<std::string, std::shared_ptr<const TriangleMesh>, std::less<>> meshes;
     return meshes;
@@ -156,6 +162,7 @@ std::map<std::string, std::shared_ptr<const TriangleMesh>, std::less<>>& cache()
 }  // namespace
 
 std::shared_ptr<const TriangleMesh> TriangleMesh::load(std::string_view resourcePath) {
+    const std::lock_guard lock(cacheMutex());
     auto& c = cache();
     if (auto it = c.find(resourcePath); it != c.end()) return it->second;
     const auto file = Resources::findFile(resourcePath, {".obj", ".json"});
@@ -165,6 +172,9 @@ std::shared_ptr<const TriangleMesh> TriangleMesh::load(std::string_view resource
     return mesh;
 }
 
-void TriangleMesh::clearCache() { cache().clear(); }
+void TriangleMesh::clearCache() {
+    const std::lock_guard lock(cacheMutex());
+    cache().clear();
+}
 
 }  // namespace engine

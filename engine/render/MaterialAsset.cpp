@@ -1,6 +1,7 @@
 // Reading and caching material assets.
 #include "engine/render/MaterialAsset.h"
 
+#include <mutex>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -18,6 +19,11 @@ using Json = nlohmann::ordered_json;
 
 // Keyed by the file, not the resource path, so a test that points the assets root elsewhere
 // never gets another folder's material.
+std::mutex& cacheMutex() {
+    // Worker threads (the trainer's worlds) load through the same cache.
+    static std::mutex mutex;
+    return mutex;
+}
 std::map<std::string, std::shared_ptr<Material>, std::less<>>& cache() {
     static std::map<std::string, std::shared_ptr<Material>, std::less<>> table;
     return table;
@@ -93,6 +99,7 @@ std::string readFile(const std::filesystem::path& file, std::string_view path) {
 
 std::shared_ptr<Material> loadFile(const std::filesystem::path& file, std::string_view path) {
     const std::string key = file.string();
+    const std::lock_guard lock(cacheMutex());
     if (auto it = cache().find(key); it != cache().end()) return it->second;
     Json json;
     try {
@@ -122,6 +129,9 @@ bool MaterialAsset::exists(std::string_view resourcePath) {
     return Resources::findFile(resourcePath, {kExtension}).has_value();
 }
 
-void MaterialAsset::clearCache() { cache().clear(); }
+void MaterialAsset::clearCache() {
+    const std::lock_guard lock(cacheMutex());
+    cache().clear();
+}
 
 }  // namespace engine

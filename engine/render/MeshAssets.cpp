@@ -1,6 +1,7 @@
 // OBJ assets to render meshes.
 #include "engine/render/MeshAssets.h"
 
+#include <mutex>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -10,6 +11,11 @@
 namespace engine {
 namespace {
 
+std::mutex& cacheMutex() {
+    // Worker threads (the trainer's worlds) load through the same cache.
+    static std::mutex mutex;
+    return mutex;
+}
 std::map<std::string, MeshPtr, std::less<>>& cache() {
     static std::map<std::string, MeshPtr, std::less<>> table;
     return table;
@@ -72,6 +78,7 @@ std::shared_ptr<Mesh> MeshAssets::build(const ObjFile& obj, const std::string& n
 }
 
 MeshPtr MeshAssets::load(std::string_view resourcePath) {
+    const std::lock_guard lock(cacheMutex());
     if (auto it = cache().find(resourcePath); it != cache().end()) return it->second;
     const auto file = Resources::requireFile(resourcePath, {".obj"});
     const ObjFile obj = ObjFile::parse(readFile(file), file.filename().string());
@@ -87,6 +94,9 @@ MeshPtr MeshAssets::load(std::string_view resourcePath) {
     return mesh;
 }
 
-void MeshAssets::clearCache() { cache().clear(); }
+void MeshAssets::clearCache() {
+    const std::lock_guard lock(cacheMutex());
+    cache().clear();
+}
 
 }  // namespace engine

@@ -1,12 +1,18 @@
 // Texture data and the asset texture cache.
 #include "engine/render/Texture.h"
 
+#include <mutex>
 #include <map>
 
 #include "engine/core/Resources.h"
 
 namespace engine {
 namespace {
+std::mutex& cacheMutex() {
+    // Worker threads (the trainer's worlds) load through the same cache.
+    static std::mutex mutex;
+    return mutex;
+}
 std::map<std::string, std::weak_ptr<Texture>, std::less<>>& cache() {
     static std::map<std::string, std::weak_ptr<Texture>, std::less<>> table;
     return table;
@@ -21,6 +27,7 @@ void Texture::setImage(Image image) {
 }
 
 std::shared_ptr<Texture> Texture::load(std::string_view resourcePath) {
+    const std::lock_guard lock(cacheMutex());
     if (auto it = cache().find(resourcePath); it != cache().end())
         if (auto alive = it->second.lock()) return alive;
     const auto file = Resources::requireFile(resourcePath, {".png"});
@@ -29,6 +36,9 @@ std::shared_ptr<Texture> Texture::load(std::string_view resourcePath) {
     return texture;
 }
 
-void Texture::clearCache() { cache().clear(); }
+void Texture::clearCache() {
+    const std::lock_guard lock(cacheMutex());
+    cache().clear();
+}
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "frontend/audio/AudioController.h"
 #include "frontend/audio/MissileAudio.h"
 #include "scenes/TrackScenes.h"
+#include "scenes/TrainingScenes.h"
 #include "prototypes/KI_Checkpoint.h"
 #include "testbench/DebugRaceUiScene.h"
 #include "testbench/DevEditorFields.h"
@@ -46,6 +47,7 @@ void registerGameContent() {
     engine::registerRenderComponents();
     engine::registerUiComponents();
     registerTrackScenes();
+    registerTrainingScenes();
     VehicleCage::registerVehicleCage();
     Item::registerItemComponent();
     CrashDetector::registerCrashDetectorComponent();

@@ -159,6 +159,7 @@ bool KiController::CheckOnKis() {
 }
 
 void KiController::RecordRespawn(RespawnReason reason) {
+    if (const auto i = static_cast<size_t>(reason); i < _respawnCounts.size()) ++_respawnCounts[i];
     if (!_createStatistics || !_kiLapStatistics) return;
     const glm::vec3 position = object().transform().position();
     _kiLapStatistics->HadToRespawn(reason, position);

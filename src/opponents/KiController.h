@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -73,6 +74,9 @@ public:
     // Respawn positions of this world by reason (bounded).
     static const std::deque<glm::vec3>& RecordedPositions(RespawnReason reason);
 
+    // Respawns of this supervisor by reason, counted whether statistics are on or not (time trials read them).
+    int32_t RespawnCount(RespawnReason reason) const { return _respawnCounts[static_cast<size_t>(reason)]; }
+
     bool enableAutoDistanceKeeping = true;
 
 private:
@@ -87,6 +91,7 @@ private:
     SharedRouteOptions _kiCheckpointOptions;
     std::optional<KiLapStatistics> _kiLapStatistics;
     bool _createStatistics = false;
+    std::array<int32_t, 3> _respawnCounts{};
     AvailableMaps _currentMap = AvailableMaps::NOT_SELECTED;
     RaceDirection _currentDirection = RaceDirection::NORMAL;
     int32_t _startOption = 0;

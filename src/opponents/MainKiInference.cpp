@@ -1,6 +1,8 @@
 #include "opponents/MainKiInference.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ml/PolicyModel.h"
 #include "engine/core/Random.h"
 #include "engine/ml/BehaviourParameters.h"
 #include "opponents/EnemyControlKi.h"
@@ -17,7 +19,18 @@ void MainKiInference::Init(std::shared_ptr<const engine::PolicyModel> model, Sha
     Checkpoints = std::move(routeOptions);
     CurrentOptionIndex = option;
     CurrentTargetCheckpointIndex = firstTargetCheckpoint;
-    if (_brain) setModel(kBehaviourName, _brain);
+    if (_brain) {
+        // A policy trained under other specs sees other numbers than it learnt from.
+        const auto& trained = _brain->provenance().specs;
+        const std::pair<const char*, double> own[] = {
+            {"numberOfFixedUpdatesBetweenDecisions", Specs.numberOfFixedUpdatesBetweenDecisions},
+            {"distanceBetweenCheckpoints", Specs.distanceBetweenCheckpoints}};
+        for (const auto& [name, value] : own)
+            if (auto it = trained.find(name); it != trained.end() && it->second != value)
+                engine::Log::error("Opponent policy trained with {} {}, but this opponent's specs say {}", name,
+                                   it->second, value);
+        setModel(kBehaviourName, _brain);
+    }
     behaviourParameters().setBehaviourType(engine::BehaviourType::InferenceOnly);
 }
 

@@ -36,12 +36,8 @@ VehicleBaseControl& VehiclePurposes::AddControl(engine::SceneObject& cageRoot, R
     if (!row) throw VehicleAssemblyError("no control class for vehicle purpose " + enumName(purpose));
     if (purpose == RaceParticipantPurpose::PLAYER_SINGLE) return cageRoot.addComponent<PlayerControlSingle>();
     if (purpose == RaceParticipantPurpose::ENEMY_SINGLE_KI || purpose == RaceParticipantPurpose::ENEMY_MULTI_KI ||
-        purpose == RaceParticipantPurpose::LOST_KI)
+        purpose == RaceParticipantPurpose::ENEMY_SINGLE_KI_TRAINING_V8 || purpose == RaceParticipantPurpose::LOST_KI)
         return cageRoot.addComponent<EnemyControlKi>();
-    // This one drives with an agent of its own that this build does not have yet.
-    if (purpose == RaceParticipantPurpose::ENEMY_SINGLE_KI_TRAINING_V8)
-        throw VehicleAssemblyError("vehicle purpose " + enumName(purpose) + " needs the training agent MainKiTraining, "
-                                   "which this build does not have yet");
     if (purpose == RaceParticipantPurpose::PLAYER_TESTDRIVE) return cageRoot.addComponent<PlayerControlTestDrive>();
     if (purpose == RaceParticipantPurpose::PLAYER_ENEMY_TEST) return cageRoot.addComponent<Test_KI>();
     if (purpose == RaceParticipantPurpose::PLAYER_MULTI) return cageRoot.addComponent<PlayerControlMulti>();

@@ -13,6 +13,7 @@
 #include "opponents/KiController.h"
 #include "opponents/KiItemController.h"
 #include "opponents/MainKiInference.h"
+#include "opponents/MainKiTraining.h"
 #include "prototypes/LostKI.h"
 #include "frontend/audio/BoostAudio.h"
 #include "frontend/audio/DriftingAudioGenerator.h"
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr const char* kKiSystemTemplate = "ML-KI/ML-Wrapper/KISystem/KISystem";
+constexpr const char* kTrainingWrapperTemplate = "ML-KI/ML-Wrapper/AgentV8/AV8_ML-Wrapper";
 constexpr const char* kLostKiTemplate = "ML-KI/ML-Wrapper/LostKi/LostKi-Wrapper";
 
 // A model part made at its parent's pose, so the part's own template pose is relative to the parent.
@@ -117,6 +119,8 @@ VehicleBaseControl* VehicleSpawner::Assemble(engine::SceneObject& container,
         enemy->kiType = ki;
         enemy->map = map;
         if (purpose == RaceParticipant::Purpose::ENEMY_SINGLE_KI) CreateEnemyKI(position, rotation, *enemy, container);
+        if (purpose == RaceParticipant::Purpose::ENEMY_SINGLE_KI_TRAINING_V8)
+            CreateEnemyKIV8(position, rotation, *enemy, container);
         if (purpose == RaceParticipant::Purpose::LOST_KI) CreateLostKI(position, rotation, *enemy, container);
     }
 
@@ -148,6 +152,14 @@ void VehicleSpawner::CreateEnemyKI(const glm::vec3& position, const glm::quat& r
     agent.enemyControlKi = &control;
     if (auto* items = system.getComponent<KiItemController>()) items->enemyControlKi = &control;
     if (auto* supervisor = system.getComponent<KiController>()) supervisor->SetMainKi(&agent);
+}
+
+void VehicleSpawner::CreateEnemyKIV8(const glm::vec3& position, const glm::quat& rotation, EnemyControlKi& control,
+                                     engine::SceneObject& vehicleContainer) {
+    engine::SceneObject& wrapper = engine::Resources::instantiate(kTrainingWrapperTemplate, position, rotation, &vehicleContainer);
+    auto& agent = wrapper.addComponent<MainKiTraining>();
+    agent.enemyControlKi = &control;
+    control.mlWrapper = &wrapper;
 }
 
 void VehicleSpawner::CreateLostKI(const glm::vec3& position, const glm::quat& rotation, EnemyControlKi& control,

@@ -59,6 +59,10 @@ public:
     // Stores the emitters found by name and stops them with their children, particles cleared.
     static void Prepare_ParticleEffects(engine::SceneObject& visibleVehicle, Vehicle& vehicle);
 
+    // The training agent: its template under the car's container, MainKiTraining on it, the car's
+    // mlWrapper pointing to it; no model (the trainer's policy drives it).
+    static void CreateEnemyKIV8(const glm::vec3& position, const glm::quat& rotation, EnemyControlKi& control,
+                                engine::SceneObject& vehicleContainer);
     // The race opponent's KI system object under the container, its agent on "AV8_ML-Wrapper".
     static void CreateEnemyKI(const glm::vec3& position, const glm::quat& rotation, EnemyControlKi& control,
                               engine::SceneObject& vehicleContainer);

@@ -12,6 +12,7 @@
 #include "engine/ml/BehaviourParameters.h"
 #include "opponents/EnemyControlKi.h"
 #include "opponents/MainKiInference.h"
+#include "opponents/MainKiTraining.h"
 #include "prototypes/LostKI.h"
 #include "multiplayer/EnemyControlMulti.h"
 #include "vehicles/PlayerControlMulti.h"
@@ -178,29 +179,6 @@ TEST_F(VehicleSpawnerTest, LayersGoToTheRootTheBodyTheChassisAndTheCombinedModel
     EXPECT_NE(car->actualWheelFL->layer(), enemy);
 }
 
-TEST_F(VehicleSpawnerTest, PurposesWithoutAControlYetFailClearlyAndLeaveNothing) {
-    const struct {
-        Purpose purpose;
-        const char* named;  // what the car would need
-    } cases[] = {
-        {Purpose::ENEMY_SINGLE_KI_TRAINING_V8, "MainKiTraining"},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(enumName(k.purpose));
-        try {
-            spawn(V::CompactRallyCar, k.purpose);
-            ADD_FAILURE() << "assembled a car without its control";
-        } catch (const VehicleAssemblyError& e) {
-            EXPECT_NE(std::string(e.what()).find(k.named), std::string::npos) << e.what();
-        }
-        EXPECT_FALSE(anyContainer());
-    }
-    const size_t before = engine().objectCount();
-    engine().runFrames(2);  // nothing half-built starts or stays
-    EXPECT_LE(engine().objectCount(), before);
-    EXPECT_FALSE(anyContainer());
-}
-
 TEST_F(VehicleSpawnerTest, TwoPlayerCarsGetTheirControlsLayersAndInertia) {
     engine().runFrames(1);
     VehicleBaseControl* own = spawn(V::CompactRallyCar, Purpose::PLAYER_MULTI);
@@ -240,9 +218,27 @@ TEST_F(VehicleSpawnerTest, OpponentCarsGetTheAgentControlAndTheRaceOpponentItsKi
         } else {
             EXPECT_EQ(car->kiSystem, nullptr);
         }
+        EXPECT_EQ(car->mlWrapper, nullptr);
         car->container->destroy();
         engine().runFrame();
     }
+}
+
+TEST_F(VehicleSpawnerTest, TheTrainingCarGetsItsAgentOnTheTrainingWrapperWithoutAModel) {
+    auto* car = dynamic_cast<EnemyControlKi*>(VehicleSpawner::SpawnVehicle(
+        V::SmallBus, {3, 1, 4}, glm::quat(1, 0, 0, 0), Purpose::ENEMY_SINGLE_KI_TRAINING_V8, P::BLUE, false,
+        AvailableKis::HARD, AvailableMaps::Hills));
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->kiSystem, nullptr);
+    ASSERT_NE(car->mlWrapper, nullptr);
+    EXPECT_EQ(car->mlWrapper->name(), "AV8_ML-Wrapper");
+    EXPECT_EQ(car->mlWrapper->parent(), car->container);
+    auto* agent = car->mlWrapper->getComponent<MainKiTraining>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->enemyControlKi, car);
+    EXPECT_EQ(agent->behaviourParameters().behaviourName(), "AgentV8");
+    EXPECT_EQ(agent->behaviourParameters().model(), nullptr);
+    EXPECT_EQ(car->object().layer(), engine::Layers::require("Player"));
 }
 
 TEST_F(VehicleSpawnerTest, ALostCarGetsTheAgentControlAndTheRecoveryAgentBesideIt) {

@@ -83,6 +83,24 @@ TEST(KiBrains, EveryCommittedSlotLoadsAPolicyOfTheAgentsShape) {
         SCOPED_TRACE(std::string(KiBrains::kSlots[i]));
         const auto model = KiBrains::LoadPolicy(KiBrains::kSlots[i], brains.paths[i]);
         EXPECT_EQ(model->observationSize(), 8);
+        EXPECT_EQ(model->actionShape(), (engine::ActionShape{{3, 3, 2}, 0}));
+        const engine::PolicyProvenance& p = model->provenance();
+        if (p.trainer == "hand-set") continue;  // a slot not trained yet keeps the stand-in, which says so
+        // A trained slot: its own file, trained on this slot's tracks, with the whole record.
+        EXPECT_EQ(brains.paths[i], "ML-KI/Brains/" + std::string(KiBrains::kSlots[i]));
+        EXPECT_EQ(p.trainer, "evolution-strategies");
+        EXPECT_EQ(p.config.value("slot", ""), KiBrains::kSlots[i]);
+        EXPECT_FALSE(p.tracks.empty());
+        EXPECT_FALSE(p.levels.empty());
+        EXPECT_GT(p.wallSeconds, 0.0);
+        EXPECT_GT(p.threads, 0);
+        EXPECT_GT(p.prefixGenerations, 0);
+        EXPECT_EQ(p.prefixSha256.size(), 64u);
+        EXPECT_NE(p.codeRevision, "unknown");
+        // The observations it learnt from are the ones the race agent makes.
+        const MainKiSpecs specs = MainKiSpecs::Load();
+        EXPECT_EQ(p.specs.at("numberOfFixedUpdatesBetweenDecisions"), specs.numberOfFixedUpdatesBetweenDecisions);
+        EXPECT_EQ(p.specs.at("distanceBetweenCheckpoints"), specs.distanceBetweenCheckpoints);
     }
     EXPECT_EQ(brains.PathOf("lostKIBrain"), "");  // the recovery agent has no policy yet
     for (int d = 0; d < 2; ++d) EXPECT_NE(KIUtils::GetMainKiBrain(AvailableMaps::Desert, d), nullptr);

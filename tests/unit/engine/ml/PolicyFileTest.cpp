@@ -67,7 +67,8 @@ TEST(PolicyFile, DamagedOrMismatchedFilesAreRefusedNamingTheFault) {
     };
     const Case cases[] = {
         {"another format", [](json& d) { d["format"] = "onnx"; }, "format: must be \"tiltrally-policy\""},
-        {"a later version", [](json& d) { d["version"] = 2; }, "version: is 2, this game reads version 1"},
+        {"a later version", [](json& d) { d["version"] = 3; }, "version: is 3, this game reads versions 1 to 2"},
+        {"version 0", [](json& d) { d["version"] = 0; }, "version: is 0"},
         {"no layers", [](json& d) { d.erase("layers"); }, "missing field \"layers\""},
         {"empty layers", [](json& d) { d["layers"] = json::array(); }, "layers: must be a non-empty array"},
         {"no provenance", [](json& d) { d.erase("provenance"); }, "missing field \"provenance\""},
@@ -124,7 +125,20 @@ TEST(PolicyFile, SavedPolicyReadsBackExactly) {
     params[5] = 1.0f / 3.0f;
     params[7] = -std::numeric_limits<float>::min();
     policy.mutableNetwork().setParameters(params);
-    policy.mutableProvenance() = {42, "deadbeef", "evolution-strategies", {{"episodes", 1200}}};
+    engine::PolicyProvenance& provenance = policy.mutableProvenance();
+    provenance.seed = 42;
+    provenance.codeRevision = "deadbeef";
+    provenance.trainer = "evolution-strategies";
+    provenance.figures = {{"episodes", 1200}};
+    // The training record of version 2.
+    provenance.config = nlohmann::ordered_json::parse(R"({"slot": "MainKiMap006Dir0", "seed": 42})");
+    provenance.tracks = {"Desert normal"};
+    provenance.levels = {"EASY", "HARD"};
+    provenance.specs = {{"distanceBetweenCheckpoints", 14.0}};
+    provenance.wallSeconds = 61.0;
+    provenance.threads = 8;
+    provenance.prefixGenerations = 10;
+    provenance.prefixSha256 = std::string(64, 'a');
 
     PolicyFile::save(policy, dir / "policy.json");
     const engine::PolicyModel back = PolicyFile::load(dir / "policy.json");
@@ -133,6 +147,18 @@ TEST(PolicyFile, SavedPolicyReadsBackExactly) {
     EXPECT_EQ(back.provenance().seed, 42u);
     EXPECT_EQ(back.provenance().codeRevision, "deadbeef");
     EXPECT_DOUBLE_EQ(back.provenance().figures.at("episodes"), 1200.0);
+    EXPECT_EQ(nlohmann::json(back.provenance().config), nlohmann::json(provenance.config));
+    EXPECT_EQ(back.provenance().tracks, provenance.tracks);
+    EXPECT_EQ(back.provenance().levels, provenance.levels);
+    EXPECT_EQ(back.provenance().specs, provenance.specs);
+    EXPECT_EQ(back.provenance().wallSeconds, 61.0);
+    EXPECT_EQ(back.provenance().threads, 8);
+    EXPECT_EQ(back.provenance().prefixGenerations, 10);
+    EXPECT_EQ(back.provenance().prefixSha256, provenance.prefixSha256);
+    // The same file as written by version 1 (no training record) still reads.
+    auto v1 = PolicyFile::toJson(mltest::tinyPolicy());
+    v1["version"] = 1;
+    EXPECT_NO_THROW(PolicyFile::parse(v1, "v1.json"));
 }
 
 TEST(PolicyFile, NonFinitePolicyIsNeverWritten) {

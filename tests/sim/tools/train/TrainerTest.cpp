@@ -1,0 +1,78 @@
+// Training on the track worlds: an episode depends only on its seed, and the trained file does not
+// depend on the number of threads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/GameBoot.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/ml/PolicyFile.h"
+#include "engine/ml/trainer/SeedMix.h"
+#include "train/SlotTrainer.h"
+#include "train/TrackEpisodes.h"
+#include "train/TrainingConfig.h"
+
+namespace {
+
+using train::TrainingConfig;
+
+// A small training on the oval: short episodes (six crossings), few candidates.
+TrainingConfig ovalConfig(int generations, int threads) {
+    auto document = nlohmann::ordered_json::parse(R"({"slot": "MainKiMap005Dir0",
+        "tracks": ["Map_004 normal"], "levels": ["MEDIUM", "HARD"], "seed": 5, "pairs": 6, "episodes": 2,
+        "hidden": [8], "noiseStdDev": 0.1, "goalCrossings": 6, "heldOutEvery": 0, "heldOutEpisodes": 6,
+        "recorded": {"codeRevision": "test", "wallSeconds": 1, "threads": 1}})");
+    document["generations"] = generations;
+    TrainingConfig config = TrainingConfig::FromJson(document, "oval.json");
+    config.threads = threads;  // as --threads does: a setting of the run, not of what it makes
+    return config;
+}
+
+class TrainerTest : public ::testing::Test {
+protected:
+    TrainerTest() {
+        game::registerGameContent();
+        engine::Log::setEnabled(false);
+    }
+    ~TrainerTest() override { engine::Log::setEnabled(true); }
+};
+
+TEST_F(TrainerTest, AnEpisodeGivesTheSameRewardInAFreshAndInAUsedEnvironment) {
+    const TrainingConfig config = ovalConfig(1, 1);
+    engine::Random random(3);
+    const engine::PolicyModel policy = engine::PolicyModel::createRandom(8, {8}, engine::Activation::Tanh,
+                                                                        engine::ActionShape{{3, 3, 2}, 0}, random);
+    train::TrackTrainingEnvironment fresh(config.Episodes());
+    const engine::EpisodeResult first = fresh.runEpisode(policy, 77);
+    train::TrackTrainingEnvironment used(config.Episodes());
+    used.runEpisode(policy, 12);
+    used.runEpisode(policy, 13);
+    const engine::EpisodeResult again = used.runEpisode(policy, 77);
+    EXPECT_EQ(first.reward, again.reward);  // bit for bit
+    EXPECT_EQ(first.steps, again.steps);
+    EXPECT_GT(first.steps, 0);
+}
+
+TEST_F(TrainerTest, OneAndSixThreadsWriteTheSameFile) {
+    const auto one = engine::PolicyFile::toJson(train::TrainSlot(ovalConfig(2, 1))).dump(1);
+    const auto six = engine::PolicyFile::toJson(train::TrainSlot(ovalConfig(2, 6))).dump(1);
+    EXPECT_EQ(one, six);
+}
+
+// Remakes the first generations of a committed slot from its config and compares the fingerprint
+// its file records. Ten generations take minutes, so it runs only when asked for:
+// TILTRALLY_LONG_TESTS=1 ctest -R CommittedPrefix
+TEST_F(TrainerTest, CommittedPrefixHashComesBackFromTheConfig) {
+    if (!std::getenv("TILTRALLY_LONG_TESTS")) GTEST_SKIP() << "set TILTRALLY_LONG_TESTS=1 to run it (minutes)";
+    const std::string slot = "MainKiMap006Dir0";
+    const engine::PolicyModel committed = *engine::PolicyFile::loadResource("ML-KI/Brains/" + slot);
+    ASSERT_EQ(committed.provenance().trainer, "evolution-strategies");
+    TrainingConfig config = TrainingConfig::FromJson(committed.provenance().config, slot);
+    config.generations = committed.provenance().prefixGenerations;
+    config.threads = 8;
+    EXPECT_EQ(train::ParameterSha256(train::TrainSlot(config)), committed.provenance().prefixSha256);
+}
+
+}  // namespace

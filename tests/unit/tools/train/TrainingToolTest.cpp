@@ -1,0 +1,131 @@
+// The trainer's own parts: its configuration's checks, its progress lines on a terminal and
+// elsewhere, and the parameters' fingerprint.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Sha256.h"
+#include "train/TrainingConfig.h"
+#include "train/TrainingProgress.h"
+
+namespace {
+
+using train::TrainingConfig;
+
+TEST(TrainingConfig, ASlotNamesItsTracksAndDirection) {
+    const struct {
+        const char* slot;
+        std::vector<std::string> tracks;
+    } cases[] = {
+        {"MainKiMap005Dir0", {"Hills normal", "BrisasCircuit normal", "PellusCircuit normal"}},
+        {"MainKiMap005Dir1", {"Hills reversed", "BrisasCircuit reversed", "PellusCircuit reversed"}},
+        {"MainKiMap006Dir0", {"Desert normal"}},
+        {"MainKiMap007Dir1", {"Port reversed"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TrainingConfig::ForSlot(c.slot).TrackNames(), c.tracks) << c.slot;
+}
+
+TEST(TrainingConfig, UnknownNamesAndMembersAreRefusedNamingThem) {
+    const struct {
+        const char* document;
+        const char* named;  // part of the message
+    } cases[] = {
+        {R"({"slot": "MainKiMap008Dir0"})", "unknown slot \"MainKiMap008Dir0\""},
+        {R"({"seed": 1})", "slot"},
+        {R"({"slot": "MainKiMap006Dir0", "tracks": ["Moon normal"]})", "unknown track \"Moon\""},
+        {R"({"slot": "MainKiMap006Dir0", "tracks": ["Desert sideways"]})", "unknown direction \"sideways\""},
+        {R"({"slot": "MainKiMap006Dir0", "levels": ["HARD", "INSANE"]})", "unknown level \"INSANE\""},
+        {R"({"slot": "MainKiMap006Dir0", "generatons": 5})", "generatons: unknown member"},
+        {R"({"slot": "MainKiMap006Dir0", "pairs": 0})", "pairs"},
+        {R"({"slot": "MainKiMap006Dir0", "fitness": "laps"})", "fitness"},
+        {R"({"slot": "MainKiMap006Dir0", "recorded": {"when": 1}})", "recorded.when"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        try {
+            TrainingConfig::FromJson(nlohmann::ordered_json::parse(c.document), "test.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const train::ConfigError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(TrainingConfig, MembersGivenReplaceTheDefaultsAndTheFitnessSetsTheRule) {
+    const auto c = TrainingConfig::FromJson(nlohmann::ordered_json::parse(R"({"slot": "MainKiMap007Dir0", "seed": 9,
+        "levels": ["EASY"], "generations": 12, "fitness": "checkpoint-reward", "goalCrossings": 7,
+        "recorded": {"codeRevision": "abc", "wallSeconds": 5, "threads": 3}})"), "test.json");
+    EXPECT_EQ(c.seed, 9u);
+    EXPECT_EQ(c.generations, 12);
+    EXPECT_EQ(c.LevelNames(), std::vector<std::string>{"EASY"});
+    EXPECT_EQ(c.recordedCodeRevision, "abc");
+    EXPECT_EQ(c.recordedThreads, 3);
+    const train::EpisodeSetup written = c.Episodes();
+    EXPECT_EQ(written.rule.goalCrossings, 7);
+    EXPECT_EQ(written.rule.speedPartBeyond_m, 5.0f);
+    EXPECT_EQ(written.rule.earlyEndPenalty, 0.0f);
+    const train::EpisodeSetup everywhere = TrainingConfig::ForSlot("MainKiMap007Dir0").Episodes();
+    EXPECT_LT(everywhere.rule.speedPartBeyond_m, 0.0f);
+    EXPECT_EQ(everywhere.rule.earlyEndPenalty, 1.0f);
+}
+
+train::GenerationProgress progressAt(int generation, bool heldOut) {
+    train::GenerationProgress p;
+    p.report.generation = generation;
+    p.report.meanReward = 0.25;
+    p.report.bestReward = 0.75;
+    p.totalGenerations = 4;
+    p.elapsed_s = 30.0 * generation;
+    if (heldOut) p.heldOut = 0.5;
+    return p;
+}
+
+std::string written(bool terminal, const std::vector<train::GenerationProgress>& generations) {
+    std::FILE* file = std::tmpfile();
+    train::TrainingProgress progress(file, terminal, "MainKiMap006Dir0");
+    for (const auto& g : generations) progress.Generation(g);
+    progress.Finish();
+    std::rewind(file);
+    std::string text;
+    for (int ch = std::fgetc(file); ch != EOF; ch = std::fgetc(file)) text += static_cast<char>(ch);
+    std::fclose(file);
+    return text;
+}
+
+TEST(TrainingProgress, WithoutATerminalOnePlainLinePerGenerationWithEveryField) {
+    const std::string text = written(false, {progressAt(1, false), progressAt(2, true), progressAt(3, false)});
+    EXPECT_EQ(text,
+              "MainKiMap006Dir0: generation 1/4  mean 0.2500  best 0.7500  elapsed 30s  left ~1m30s\n"
+              "MainKiMap006Dir0: generation 2/4  mean 0.2500  best 0.7500  held-out 0.5000  elapsed 1m00s  left ~1m00s\n"
+              "MainKiMap006Dir0: generation 3/4  mean 0.2500  best 0.7500  elapsed 1m30s  left ~30s\n");
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+TEST(TrainingProgress, OnATerminalTheLineIsRedrawnAndAHeldOutFigureStays) {
+    const std::string text = written(true, {progressAt(1, false), progressAt(2, false), progressAt(3, true), progressAt(4, false)});
+    const std::string line1 = "MainKiMap006Dir0: generation 1/4  mean 0.2500  best 0.7500  elapsed 30s  left ~1m30s";
+    const std::string line2 = "MainKiMap006Dir0: generation 2/4  mean 0.2500  best 0.7500  elapsed 1m00s  left ~1m00s";
+    const std::string line3 =
+        "MainKiMap006Dir0: generation 3/4  mean 0.2500  best 0.7500  held-out 0.5000  elapsed 1m30s  left ~30s";
+    const std::string line4 = "MainKiMap006Dir0: generation 4/4  mean 0.2500  best 0.7500  elapsed 2m00s  left ~0s";
+    EXPECT_EQ(text, "\r" + line1 + "\x1b[K\r" + line2 + "\x1b[K\r" + line3 + "\x1b[K\n\r" + line4 + "\x1b[K\n");
+}
+
+TEST(TrainingProgress, DurationsReadAsAPersonWouldSayThem) {
+    EXPECT_EQ(train::FormatDuration(0.4), "0s");
+    EXPECT_EQ(train::FormatDuration(59.6), "1m00s");
+    EXPECT_EQ(train::FormatDuration(3725.0), "1h02m");
+    EXPECT_EQ(train::FormatDuration(-3.0), "0s");
+}
+
+TEST(Sha256, KnownDigests) {
+    EXPECT_EQ(engine::sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(engine::sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // Two blocks: the padding spills into a second one.
+    EXPECT_EQ(engine::sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// Time trials of one car alone on a track: an out-lap, then timed laps, driven by a policy (the
+// race agent with its supervisor) or by the line-following script on a car of the same tuning.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "train/TrackEpisodes.h"
+
+namespace train {
+
+struct EvaluationRequest {
+    std::string policyFile;  // empty: the track's slot in KiBrains
+    TrackDirection track;
+    AvailableKis level = AvailableKis::HARD;
+    int laps = 2;
+    int seeds = 3;
+    bool policyDriver = true;
+    bool lineDriver = true;
+    std::string jsonFile;
+};
+
+// Runs the trials, reports each driver's track and direction as it finishes, writes the JSON;
+// returns the tool's exit code.
+int RunEvaluation(const EvaluationRequest& request, std::FILE* out);
+
+}  // namespace train

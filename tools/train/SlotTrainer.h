@@ -1,0 +1,27 @@
+// Trains one policy slot from its configuration on the track worlds: the policy starts from the
+// config's seed, every generation depends only on the seed and its number, and the result carries
+// its provenance (config, tracks, levels, the specs its observations depend on, run record,
+// figures and the fingerprint of the parameters after the first generations).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/ml/PolicyModel.h"
+#include "train/TrainingConfig.h"
+#include "train/TrainingProgress.h"
+
+namespace train {
+
+// The parameters as little-endian 32-bit floats, hashed.
+std::string ParameterSha256(const engine::PolicyModel& policy);
+// The checked-out commit, "-dirty" when tracked files differ from it; "unknown" outside a repository.
+std::string CurrentCodeRevision();
+
+// The seed of the held-out episodes, apart from every training episode's.
+uint64_t HeldOutSeed(uint64_t seed);
+
+engine::PolicyModel TrainSlot(const TrainingConfig& config,
+                              const std::function<void(const GenerationProgress&)>& onGeneration = {});
+
+}  // namespace train

@@ -1,0 +1,78 @@
+// A slot's training settings (tools/train/configs/<slot>.json): what the policy trains on, the
+// evolution-strategies settings and the fitness. Every member may be left out (the defaults
+// below); an unknown member, slot, track or level is refused naming it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "train/TrackEpisodes.h"
+
+namespace train {
+
+// Exit code 2 in the tool: a bad slot, track, level, member or value.
+class ConfigError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The documented fitness rules.
+//  "checkpoint-reward": the agent's own reward per crossing (the speed part only beyond 5 m of the point).
+//  "checkpoint-reward-speed-everywhere": the same, with the speed part paid at every crossing and
+//      an episode ended by dawdling or straying costing earlyEndPenalty x rewardMultiplier.
+inline constexpr const char* kFitnessWritten = "checkpoint-reward";
+inline constexpr const char* kFitnessSpeedEverywhere = "checkpoint-reward-speed-everywhere";
+
+struct TrainingConfig {
+    std::string slot;
+    std::vector<TrackDirection> tracks;  // the slot's tracks unless given
+    std::vector<AvailableKis> levels{AvailableKis::EASY, AvailableKis::MEDIUM, AvailableKis::HARD,
+                                     AvailableKis::EXTREME, AvailableKis::IMPOSSIBLE};
+    uint64_t seed = 1;
+    int generations = 100;
+    int pairs = 16;
+    int episodes = 4;  // per candidate, shared by all candidates of a generation
+    float noiseStdDev = 0.05f;
+    float learningRate = 0.02f;
+    float weightDecay = 0.005f;
+    std::vector<int> hidden{16, 16};
+    // A committed policy to go on from ("ML-KI/Brains/MainKiMap005Dir0"), instead of random weights
+    // drawn from the seed; its network must have the hidden sizes above.
+    std::string initialPolicy;
+    std::string fitness = kFitnessSpeedEverywhere;
+    int goalCrossings = 0;          // 0: the option's size - 1
+    float earlyEndPenalty = 1.0f;
+    int threads = 4;
+    int heldOutEvery = 10;          // generations between held-out figures (0: never)
+    int heldOutEpisodes = 16;
+    // The committed run's own record (code revision, wall time, threads): written into the policy
+    // in place of this run's, so a remade file equals the committed one byte for byte.
+    std::optional<std::string> recordedCodeRevision;
+    std::optional<double> recordedWallSeconds;
+    std::optional<int> recordedThreads;
+
+    nlohmann::ordered_json source;  // the document as read (null without a file)
+
+    // The slot's tracks and direction: MainKiMap005 Hills, BrisasCircuit, PellusCircuit; 006 Desert;
+    // 007 Port; Dir0 normal, Dir1 reversed. Throws ConfigError for another name.
+    static std::vector<TrackDirection> SlotTracks(const std::string& slot);
+    static TrainingConfig ForSlot(const std::string& slot);
+    static TrainingConfig FromJson(const nlohmann::ordered_json& document, const std::string& source);
+    static TrainingConfig Load(const std::string& file);
+
+    EpisodeSetup Episodes() const;
+    std::vector<std::string> TrackNames() const;
+    std::vector<std::string> LevelNames() const;
+};
+
+AvailableMaps ParseTrack(const std::string& name);
+AvailableKis ParseLevel(const std::string& name);
+RaceDirection ParseDirection(const std::string& name);
+std::string TrackDirectionName(const TrackDirection& track);
+
+}  // namespace train

@@ -150,24 +150,6 @@ void EnemyControlMulti::RunNaturalDriftPhysicsModel() {
         PhysicsRacing();
 }
 
-void EnemyControlMulti::RefreshBlackboard(float meanFactor) {
-    auto& s = physicsState;
-    const auto& body = *rigidbody;
-    const glm::vec3 velocity = body.velocity();
-    const glm::vec3 angularVelocity = body.angularVelocity();
-    s.velocity_TotalMagnitude = glm::length(velocity);
-    s.velocity_local = GetLocal_Velocity();
-    s.angularVelocity_local = GetLocal_Angular_Velocity();
-    const float e = DrivingTime::E(meanFactor);
-    s.velocity_meanRecent += (velocity - s.velocity_meanRecent) * e;
-    s.angularVelocity_meanRecent += (angularVelocity - s.angularVelocity_meanRecent) * e;
-    s.up_local = DrivingMath::Up(body);
-    const float phi = s.drift_phi_Current;
-    s.forward_global_MinusDriftAngle = DrivingMath::TurnAboutUp(DrivingMath::Forward(body), phi);
-    s.right_global_MinusDriftAngle = DrivingMath::TurnAboutUp(DrivingMath::Right(body), phi);
-    s.velocity_local_MinusDriftAngle = DrivingMath::TurnAboutUp(s.velocity_local, -phi);
-}
-
 void EnemyControlMulti::ProbeGround() {
     const int64_t step = DrivingTime::StepCount();
     if (step % 2 == 0)
@@ -181,7 +163,7 @@ void EnemyControlMulti::ProbeGround() {
 }
 
 void EnemyControlMulti::PhysicsStanding() {
-    RefreshBlackboard(0.1f);
+    RefreshMotionBlackboard(0.1f);
     ProbeGround();
     auto& s = physicsState;
     auto& body = *rigidbody;
@@ -209,7 +191,7 @@ void EnemyControlMulti::PhysicsRacing() {
     auto& s = physicsState;
     auto& body = *rigidbody;
     if ((DrivingTime::StepCount() + 5) % 6 == 0) UpdateDrivingSurface();
-    RefreshBlackboard(0.4f);
+    RefreshMotionBlackboard(0.4f);
     ProbeGround();
 
     const int64_t now = engine::Clock::Now();

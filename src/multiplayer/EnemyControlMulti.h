@@ -67,7 +67,6 @@ private:
     void FetchAndUnpack();
     void Unpack(MessageStructs::DrivingInfo02 report, bool loopBack);
     BluetoothConnectionHooks* Link();
-    void RefreshBlackboard(float meanFactor);
     void ProbeGround();
     void PhysicsStanding();
     void PhysicsRacing();

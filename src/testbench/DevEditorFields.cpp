@@ -10,6 +10,8 @@
 #include "testbench/DebugOverlayToggle.h"
 #include "testbench/EngineShiftSimulator.h"
 #include "testbench/LegacyLinkBench.h"
+#include "testbench/linkbench/BenchLink.h"
+#include "testbench/linkbench/LinkBenchTools.h"
 #include "testbench/RouteEditorFields.h"
 #include "testbench/UI_Controller_Debug.h"
 #include "vehicles/PlayerControlMultiFakeMessageSend.h"
@@ -36,6 +38,8 @@ void registerDevEditorFields() {
     EditorFields::addFloat("EngineShiftSimulator", "_lastRpm", &EngineShiftSimulator::_lastRpm, 0.0, 1.0);
     EditorFields::addInt("AudioFineTuneHelper", "startIndex", &AudioFineTuneHelper::startIndex, 0, 3);
     EditorFields::addText("LegacyLinkBench", "connectTo", &LegacyLinkBench::connectTo);
+    EditorFields::addText("BenchLink", "connectTo", &BenchLink::connectTo);
+    EditorFields::addText("establishConnectionWithDevice", "macAddress", &establishConnectionWithDevice::macAddress);
     EditorFields::addFloat("BoostSimulator", "boostConsumptionFactor", &BoostSimulator::boostConsumptionFactor, 0.0, 10.0);
     registerRouteEditorFields();
 }

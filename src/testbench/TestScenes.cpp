@@ -36,6 +36,7 @@
 #include "testbench/EarlierControllerScenes.h"
 #include "testbench/LearningAgentScenes.h"
 #include "testbench/SoundTuningScenes.h"
+#include "testbench/linkbench/LinkBenchScenes.h"
 #include "testbench/DevReportSubject.h"
 #include "testbench/TEST_SingleplayerCreator.h"
 #include "testbench/TestEnvironmentManagement.h"
@@ -261,6 +262,8 @@ void registerTestScenes() {
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
     for (const auto& [name, recipe] : soundTuningScenes())
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
+    for (const auto& [name, recipe] : linkBenchScenes())
+        if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
     for (const auto& [name, recipe] : learningAgentScenes())
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
 }
@@ -274,6 +277,7 @@ const std::vector<std::string>& testSceneNames() {
         for (const auto& [name, recipe] : recipes()) out.push_back(name);
         for (const auto& [name, recipe] : earlierControllerScenes()) out.push_back(name);
         for (const auto& [name, recipe] : soundTuningScenes()) out.push_back(name);
+        for (const auto& [name, recipe] : linkBenchScenes()) out.push_back(name);
         for (const auto& [name, recipe] : learningAgentScenes()) out.push_back(name);
         return out;
     }();

@@ -68,6 +68,9 @@ public:
     void SetBrakeLights(float sqrDistanceToCamera, float renderThresholdSqrDistanceToCamera);
 
 protected:
+    // The blackboard's motion part of a step: speeds, local velocities, their recent means (eased
+    // at meanRate per 60th of a second), up, and forward and right turned by the drift angle.
+    void RefreshMotionBlackboard(float meanRate);
     // The handlers of the driving modes; each applies one force and one torque.
     void MakeStandStillBeforeStart();
     void MakeStandStill();

@@ -30,6 +30,24 @@ void VehicleBaseControl::UpdateDrivingSurface() {
     physicsState.isOnUnavoidableOffroad = unavoidable;
 }
 
+void VehicleBaseControl::RefreshMotionBlackboard(float meanRate) {
+    auto& s = physicsState;
+    const auto& body = *rigidbody;
+    const glm::vec3 velocity = body.velocity();
+    const glm::vec3 angularVelocity = body.angularVelocity();
+    s.velocity_TotalMagnitude = glm::length(velocity);
+    s.velocity_local = GetLocal_Velocity();
+    s.angularVelocity_local = GetLocal_Angular_Velocity();
+    const float e = DrivingTime::E(meanRate);
+    s.velocity_meanRecent += (velocity - s.velocity_meanRecent) * e;
+    s.angularVelocity_meanRecent += (angularVelocity - s.angularVelocity_meanRecent) * e;
+    s.up_local = DrivingMath::Up(body);
+    const float phi = s.drift_phi_Current;
+    s.forward_global_MinusDriftAngle = DrivingMath::TurnAboutUp(DrivingMath::Forward(body), phi);
+    s.right_global_MinusDriftAngle = DrivingMath::TurnAboutUp(DrivingMath::Right(body), phi);
+    s.velocity_local_MinusDriftAngle = DrivingMath::TurnAboutUp(s.velocity_local, -phi);
+}
+
 void VehicleBaseControl::RunNaturalDriftPhysicsModel() {
     auto& s = physicsState;
     const auto& body = *rigidbody;
@@ -37,19 +55,7 @@ void VehicleBaseControl::RunNaturalDriftPhysicsModel() {
     const int64_t now = DrivingTime::Now();
     const glm::vec3 velocity = body.velocity();
     const glm::vec3 angularVelocity = body.angularVelocity();
-
-    s.velocity_TotalMagnitude = glm::length(velocity);
-    s.velocity_local = GetLocal_Velocity();
-    s.angularVelocity_local = GetLocal_Angular_Velocity();
-    const float e01 = DrivingTime::E(0.1f);
-    s.velocity_meanRecent += (velocity - s.velocity_meanRecent) * e01;
-    s.angularVelocity_meanRecent += (angularVelocity - s.angularVelocity_meanRecent) * e01;
-    s.up_local = DrivingMath::Up(body);
-
-    const float phi = s.drift_phi_Current;
-    s.forward_global_MinusDriftAngle = DrivingMath::TurnAboutUp(DrivingMath::Forward(body), phi);
-    s.right_global_MinusDriftAngle = DrivingMath::TurnAboutUp(DrivingMath::Right(body), phi);
-    s.velocity_local_MinusDriftAngle = DrivingMath::TurnAboutUp(s.velocity_local, -phi);
+    RefreshMotionBlackboard(0.1f);
 
     const float tilt_deg = engine::math::angle(DrivingMath::kWorldUp, s.up_local);
     s.isTerrainTooSteepToAccelerate = tilt_deg > terrainAngleGripLimit;

@@ -76,10 +76,13 @@ std::string deadDisplay() {
 TEST_F(GameCommandLine, ADisplayThatDoesNotAnswerRunsHeadlessWithANotice) {
     const GameRun r = run("--frames 3", "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + deadDisplay());
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const auto lines = r.errLines();
-    ASSERT_EQ(lines.size(), 1u) << r.err;
-    EXPECT_NE(lines[0].find("cannot open the display"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("running headless"), std::string::npos) << lines[0];
+    // One line for the player (a debug build's log lines and the sanitizer's notes aside).
+    std::vector<std::string> said;
+    for (const std::string& line : r.errLines())
+        if (line.rfind("tiltrally: ", 0) == 0) said.push_back(line);
+    ASSERT_EQ(said.size(), 1u) << r.err;
+    EXPECT_NE(said[0].find("cannot open the display"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("running headless"), std::string::npos) << said[0];
     EXPECT_NE(r.out.find("ran 3 frames"), std::string::npos) << r.out;
 }
 

@@ -36,10 +36,9 @@ TEST(AudioFineTuneHelper, SwitcherWrapsBothWaysAndWithoutAListDoesNothing) {
 TEST(AudioFineTuneHelper, RemovesItselfBesideTheGameFlow) {
     engine::Engine e;
     e.createObject("GameFlowController");
-    auto& bench = e.createObject("SoundTuning");
-    bench.addComponent<AudioFineTuneHelper>();
+    e.createObject("SoundTuning").addComponent<AudioFineTuneHelper>();
     e.runFrames(2);
-    EXPECT_TRUE(bench.isDestroyed() || e.findIncludingInactive("SoundTuning") == nullptr);
+    EXPECT_EQ(e.findIncludingInactive("SoundTuning"), nullptr) << "its object is gone";
 }
 
 TEST(EngineShiftSimulator, ShiftSpeedsGrowByTheFactorAndEndAtTopSpeed) {

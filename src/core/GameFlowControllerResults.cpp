@@ -171,7 +171,9 @@ float GameFlowController::ShowAndStorePersonalBestSingleRace(ResultsTableView& t
         table.ShowNewPersonalBestText();
     else
         table.ShowOldPersonalBestSingleRace(*best);
-    statistics.AddRaceResultSingleRace(SingleRaceResultsInformation(track, race.direction, ki, race.laps, player.raceTime, rank));
+    if (!statistics.AddRaceResultSingleRace(
+            SingleRaceResultsInformation(track, race.direction, ki, race.laps, player.raceTime, rank)))
+        table.ShowResultNotSaved();
     return factor;
 }
 

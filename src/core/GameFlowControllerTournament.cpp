@@ -47,7 +47,9 @@ void GameFlowController::CalculateAndShowPersonalBestTournamentSingleplayer(Resu
         table.ShowNewPersonalBestText();
     else
         table.ShowOldPersonalBestTournament(*best);
-    statistics.AddRaceResultTournament(TournamentResultsInformation(tournamentStateHandler->GetNumberOfRaces(), rank, ki));
+    if (!statistics.AddRaceResultTournament(
+            TournamentResultsInformation(tournamentStateHandler->GetNumberOfRaces(), rank, ki)))
+        table.ShowResultNotSaved();
 
     const auto won = GameFlowControllerUtils::PrizeFor(rank, currentMenuSettings.price, factor);
     PayCoins(won.coins);

@@ -41,6 +41,9 @@ public:
     void ShowNewPersonalBestText() override {
         each([](ResultsTableView& t) { t.ShowNewPersonalBestText(); });
     }
+    void ShowResultNotSaved() override {
+        each([](ResultsTableView& t) { t.ShowResultNotSaved(); });
+    }
 
 private:
     template <typename F>

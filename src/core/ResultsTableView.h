@@ -32,4 +32,7 @@ public:
     virtual void ShowOldPersonalBestSingleRace(const SingleRaceResultsInformation& raceInfo) = 0;
     virtual void ShowOldPersonalBestTournament(const TournamentResultsInformation& raceInfo) = 0;
     virtual void ShowNewPersonalBestText() = 0;
+    // The result of this race could not be saved: said where the personal best is shown, so the
+    // player is not left believing it was kept. Tables without that line ignore it.
+    virtual void ShowResultNotSaved() {}
 };

@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/CharacterController.h"
+#include "prototypes/CharacterCarSteps.h"
 #include "prototypes/EarlierKeys.h"
 
 moveCar_KI::moveCar_KI() {
@@ -31,27 +32,15 @@ void moveCar_KI::onCreate() {
 }
 
 float moveCar_KI::TurnRadius(float speed, float steering) const {
-    const float share = maxSpeed > 0.0f ? speed / maxSpeed : 0.0f;
-    float radius = radiusMin + (share < 0.15f ? 0.0f : share * (radiusMax - radiusMin));
-    radius += (1.0f - std::fabs(steering)) * (radiusInfinite - radius);
-    return radius;
+    return CharacterCarSteps::TurnRadius(speed, maxSpeed, steering, radiusMin, radiusMax, radiusInfinite);
 }
 
 void moveCar_KI::Drive(float vertical, float horizontal, float dt) {
     if (controller_ == nullptr) return;
     const glm::vec3 v = controller_->velocity();
-    const float horizontalSpeed = std::hypot(v.x, v.z);
-    // Held back by a wall: take the speed the controller really made.
-    if (std::fabs(std::fabs(currentSpeed) - horizontalSpeed) > 0.5f)
-        currentSpeed = std::copysign(horizontalSpeed, currentSpeed);
-    if (vertical > 0.0f) {
-        currentSpeed = std::min(currentSpeed + accelleration * dt, maxSpeed);
-    } else if (vertical < 0.0f) {
-        currentSpeed = std::max(currentSpeed - accellerationBackwards * dt, -maxSpeedBackwards);
-    } else {
-        const float magnitude = std::max(0.0f, std::fabs(currentSpeed) - decelleration * dt);
-        currentSpeed = std::copysign(magnitude, currentSpeed);
-    }
+    const CharacterCarSteps::Limits limits{maxSpeed, maxSpeedBackwards, accelleration, accellerationBackwards,
+                                           decelleration};
+    currentSpeed = CharacterCarSteps::NextSpeed(currentSpeed, std::hypot(v.x, v.z), vertical, limits, dt);
 
     if (currentSpeed != 0.0f && horizontal != 0.0f) {
         const float radius = TurnRadius(currentSpeed, horizontal);

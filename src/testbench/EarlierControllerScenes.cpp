@@ -33,7 +33,11 @@
 #include "prototypes/SinglePlayerTestCar2.h"
 #include "prototypes/TestCarControlForceAtPoint.h"
 #include "prototypes/TestCarControlVelocity.h"
+#include "prototypes/TEST_AgentV2.h"
+#include "prototypes/TEST_ManualInputAgent.h"
+#include "prototypes/TEST_MoveCarKI.h"
 #include "prototypes/moveCar_KI.h"
+#include "engine/ml/RayPerceptionSensor.h"
 #include "scenes/TrackEnvironment.h"
 #include "testbench/BenchmarkingDriver.h"
 #include "testbench/DevReportSubject.h"
@@ -180,6 +184,34 @@ void moveCarScene(engine::Scene& scene) {
     box.addComponent<JumpingBoxMessenger>();
 }
 
+// The first learning agent's arena: the walled ground, a jump box ahead, and the character car
+// with its agent and ray sensor (or, with `manual`, driven by keys).
+void agentV2Scene(engine::Scene& scene, bool manual) {
+    flatGround(scene);
+    engine::SceneObject& root = car(scene, kEarlierCharacterCar, manual ? "TEST_ManualInputAgent" : "TEST_AgentV2");
+    auto& controller = root.addComponent<engine::CharacterController>();
+    controller.radius = 1.0f;
+    controller.height = 2.0f;
+    controller.center = {0.0f, 1.0f, 0.0f};
+    root.addComponent<TEST_MoveCarKI>();
+    if (manual) {
+        root.addComponent<TEST_ManualInputAgent>();
+    } else {
+        auto& sensor = root.addComponent<engine::RayPerceptionSensor>();
+        sensor.detectableTags = {"Wall"};
+        sensor.rayLength = 40.0f;
+        sensor.startVerticalOffset = 1.0f;
+        sensor.endVerticalOffset = 1.0f;
+        auto& agent = root.addComponent<TEST_AgentV2>();
+        agent.setDecisionPeriod(5);
+    }
+    auto& box = scene.createObject("JumpingBox");
+    box.transform().setPosition({0.0f, 1.5f, 25.0f});
+    box.addComponent<engine::BoxCollider>(glm::vec3(8.0f, 3.0f, 4.0f)).setTrigger(true);
+    box.addComponent<engine::MeshRenderer>(engine::makeBox({8.0f, 0.1f, 4.0f}), engine::Material::make({1, 0.8f, 0, 1}));
+    box.addComponent<JumpingBoxMessenger>();
+}
+
 void characterScene(engine::Scene& scene) {
     flatGround(scene);
     engine::SceneObject& root = car(scene, kEarlierCharacterCar, "DemoCarControlCharacterControler");
@@ -269,6 +301,8 @@ const std::vector<std::pair<std::string, SceneRecipe>>& earlierControllerScenes(
              car(scene, kEarlierCharacterCar, "CarController").addComponent<CarController>();
          }},
         {"Test-moveCar_KI", moveCarScene},
+        {"Test-TEST_AgentV2", [](engine::Scene& scene) { agentV2Scene(scene, false); }},
+        {"Test-TEST_ManualInputAgent", [](engine::Scene& scene) { agentV2Scene(scene, true); }},
         {"Test-Benchmarking", benchmarkingScene},
     };
     return list;

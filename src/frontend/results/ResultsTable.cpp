@@ -175,6 +175,8 @@ void ResultsTable::ShowNewPersonalBestText() {
     ShowPersonalBest("New Personal Best!");
 }
 
+void ResultsTable::ShowResultNotSaved() { ShowPersonalBest("Your result could not be saved"); }
+
 void ResultsTable::MoveElementsFromBigTableToSmallPart1() {
     engine::SceneObject* big = raceResultsBodyBig.get();
     engine::SceneObject* part1 = raceResultsBodySmallPart1.get();

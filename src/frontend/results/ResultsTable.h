@@ -53,6 +53,7 @@ public:
     void ShowOldPersonalBestSingleRace(const SingleRaceResultsInformation& raceInfo) override;
     void ShowOldPersonalBestTournament(const TournamentResultsInformation& raceInfo) override;
     void ShowNewPersonalBestText() override;
+    void ShowResultNotSaved() override;
     void SetHeader(const std::string& headerText);
     void MoveElementsFromBigTableToSmallPart1();
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "core/MenuPipelineHooks.h"
@@ -207,6 +209,17 @@ TEST_F(GameFlow, ResultsTableFillsAsParticipantsArriveAndPersonalBestIsStored) {
                                                                                   "ki_easy", 2);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->Rank(), 2);
+}
+
+// A result that could not be saved is not left showing "New Personal Best!".
+TEST_F(GameFlow, AResultThatCouldNotBeSavedIsSaidOnTheResultsTable) {
+    std::filesystem::remove_all(storage());
+    std::ofstream(storage()) << "a file where the folder should be";
+    testing::internal::CaptureStderr();
+    finishVersusRace(1);
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(table(), nullptr);
+    EXPECT_EQ(table()->personalBest, "not saved");
 }
 
 TEST_F(GameFlow, ContinueActsOnceAndQuitRestartFollowTheState) {

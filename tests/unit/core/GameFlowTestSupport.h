@@ -43,6 +43,7 @@ public:
     void ShowOldPersonalBestSingleRace(const SingleRaceResultsInformation&) override { personalBest = "old"; }
     void ShowOldPersonalBestTournament(const TournamentResultsInformation&) override { personalBest = "old"; }
     void ShowNewPersonalBestText() override { personalBest = "new"; }
+    void ShowResultNotSaved() override { personalBest = "not saved"; }
 
     std::string header, extra, personalBest;
     RaceResultsThridColumnMode mode = RaceResultsThridColumnMode::TIMES;

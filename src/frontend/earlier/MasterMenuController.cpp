@@ -1,0 +1,36 @@
+#include "frontend/earlier/MasterMenuController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "frontend/earlier/InMemoryDatabase.h"
+
+void MasterMenuController::onStart() {
+    Instance = this;
+    if (InMemoryDatabase::TakeSceneInit() == InMemoryDatabase::SceneInitAction::MENU_ENTER_BLUETOOTH)
+        SwitchToMenu(menuMultiplayer);
+    else
+        SwitchToMenu(menuMain);
+}
+
+void MasterMenuController::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void MasterMenuController::SwitchToMenu(const std::string& menuTemplate) {
+    if (menuTemplate.empty() || !engine::Resources::exists(menuTemplate)) {
+        engine::Log::error("master menu: no sub-menu template \"{}\"", menuTemplate);
+        return;
+    }
+    engine::SceneObject& made = engine::Resources::instantiate(menuTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &object());
+    made.setSiblingIndex(object().childCount());
+    if (engine::SceneObject* previous = currentMenu.get()) previous->destroy();
+    currentMenu = made.ref();
+}
+
+void MasterMenuController::loadScene(const char* name) { engine().scenes().loadAsync(name, engine::LoadSceneMode::Single); }
+void MasterMenuController::EnterAlphaMainMenu() { loadScene("UI-Alpha"); }
+void MasterMenuController::LoadLobbyScene() { loadScene("Lobby"); }
+void MasterMenuController::LoadSingleplayerDemo() { loadScene("Versus_Demo_Alpha"); }

@@ -214,6 +214,11 @@ int main(int argc, char** argv) {
         engine::PhysicsWorld physics(engine);  // headless runs simulate the same world
         engine::PhysicsRayCaster agentRays;       // the agents' ray sensors and sight tests
         agentRuntime.setRayCaster(&agentRays);
+        if (!platform.renderer->hasWindow()) {
+            // Nobody sees a headless frame: the scene and the interface are not gathered for drawing.
+            platform.renderer->setDrawsFrames(false);
+            ui.setBuildsDrawList(false);
+        }
         chooseLink();
         game::registerGameContent();
         // The desktop game records its opponents' laps in "statistics" of the data folder.

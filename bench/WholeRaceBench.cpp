@@ -51,6 +51,8 @@ void BM_WholeRaceOnHills(benchmark::State& state) {
         engine.addSystem(agents);
         engine.addSystem(ui);
         engine::PhysicsWorld physics(engine);
+        renderer.setDrawsFrames(false);  // as the headless game runs
+        ui.setBuildsDrawList(false);
         game::registerGameContent();
         engine.scenes().load(game::kBootScene);
         QuickRaceOptions race;

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -18,6 +19,11 @@ thread_local Engine* g_current = nullptr;
 SceneObject* ObjectRef::get() const {
     if (slot == 0 || !Engine::hasCurrent()) return nullptr;
     return Engine::current().resolve(*this);
+}
+
+size_t Engine::nextTypeSlot() {
+    static std::atomic<size_t> next{0};  // engines on several threads number their types together
+    return next++;
 }
 
 Engine::Engine(EngineOptions options) : options_(options), random_(options.seed) {

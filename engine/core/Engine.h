@@ -98,7 +98,7 @@ public:
     // is valid until the next such change.
     template <typename T>
     const std::vector<T*>& liveComponents() const {
-        auto& slot = typeCaches_[std::type_index(typeid(T))];
+        auto& slot = slotFor(typeCaches_, typeSlot<T>());
         if (!slot) slot = std::make_unique<TypeCache<T>>();
         auto& cache = static_cast<TypeCache<T>&>(*slot);
         if (cache.version != componentsVersion_) {
@@ -115,7 +115,7 @@ public:
     // first use as a copy of `initial`. Services reach it through perEngine<T>() (PerEngine.h).
     template <typename T>
     T& state(const T& initial) {
-        auto& slot = states_[std::type_index(typeid(T))];
+        auto& slot = slotFor(states_, typeSlot<T>());
         if (!slot) slot = std::make_unique<StateHolder<T>>(initial);
         return static_cast<StateHolder<T>&>(*slot).value;
     }
@@ -190,7 +190,20 @@ private:
     void reportException(Component& component, const char* hook, const char* what);
 
     // First, so it goes last: components and systems leaving with the engine may still use it.
-    std::unordered_map<std::type_index, std::unique_ptr<StateBase>> states_;
+    // Per-type slots are numbered once per process: these look-ups run many times a frame, and
+    // hashing a type's name for each one showed in race profiles.
+    static size_t nextTypeSlot();
+    template <typename T>
+    static size_t typeSlot() {
+        static const size_t slot = nextTypeSlot();
+        return slot;
+    }
+    template <typename P>
+    static P& slotFor(std::vector<P>& slots, size_t slot) {
+        if (slot >= slots.size()) slots.resize(slot + 1);
+        return slots[slot];
+    }
+    std::vector<std::unique_ptr<StateBase>> states_;
     EngineOptions options_;
     Engine* previous_ = nullptr;
     Time time_;
@@ -220,7 +233,7 @@ private:
 
     std::vector<RunningTask> tasks_;
     uint64_t componentsVersion_ = 1;
-    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeCacheBase>> typeCaches_;
+    mutable std::vector<std::unique_ptr<TypeCacheBase>> typeCaches_;
     uint64_t nextTaskId_ = 1;
 };
 

@@ -115,8 +115,10 @@ void Renderer::gather(Engine& engine, RenderFrame& frame) const {
 }
 
 void Renderer::onFrameEnd(Engine& engine) {
-    gather(engine, frame_);
-    draw(frame_);
+    if (drawsFrames_ || captureRequested_) {
+        gather(engine, frame_);
+        draw(frame_);
+    }
     ++framesDrawn_;
     if (captureRequested_) {
         captureRequested_ = false;

@@ -37,6 +37,9 @@ public:
 
     // Gathers the frame without drawing it (tests and tools).
     void gather(Engine& engine, RenderFrame& frame) const;
+    // Whether every frame is gathered and drawn (on by default). A headless run that nobody looks at
+    // switches it off: the frame would be thrown away, and gathering it costs a tenth of a race.
+    void setDrawsFrames(bool on) { drawsFrames_ = on; }
 
 protected:
     virtual void draw(const RenderFrame& frame) = 0;
@@ -52,6 +55,7 @@ private:
     bool captureRequested_ = false;
     std::optional<Image> captured_;
     int64_t framesDrawn_ = 0;
+    bool drawsFrames_ = true;
 };
 
 }  // namespace engine

@@ -75,7 +75,9 @@ void UiSystem::onFrameBegin(Engine& engine) {
     if (readsInput_) readInput(engine);
 }
 
-void UiSystem::onFrameEnd(Engine& engine) { buildDrawList(engine); }
+void UiSystem::onFrameEnd(Engine& engine) {
+    if (buildsDrawList_) buildDrawList(engine);
+}
 
 void UiSystem::pointerDown(Engine& engine, int id, glm::vec2 p) {
     layout(engine);

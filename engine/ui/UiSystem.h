@@ -32,6 +32,9 @@ public:
     glm::ivec2 screenSize(const Engine& engine) const;
     // Whether the frame's touches (engine::Input) drive the pointers; on by default.
     void setReadsInput(bool on) { readsInput_ = on; }
+    // Whether the draw list is built at the end of every frame (on by default); a run without a
+    // picture switches it off, laying out every text of the interface each frame for nobody.
+    void setBuildsDrawList(bool on) { buildsDrawList_ = on; }
 
     // Pointer calls (headless driving, tests): positions in screen pixels, bottom-left origin.
     void pointerDown(Engine& engine, int pointerId, glm::vec2 position);
@@ -57,6 +60,7 @@ private:
     UiDrawList drawList_;
     std::optional<glm::ivec2> screenOverride_;
     bool readsInput_ = true;
+    bool buildsDrawList_ = true;
 };
 
 }  // namespace engine

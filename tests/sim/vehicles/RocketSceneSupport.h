@@ -3,6 +3,7 @@
 // the ideal line and the rocket log lines collected.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,15 +46,21 @@ class RocketRace : public testsupport::PhysicsFixture {
 protected:
     RocketRace() { game::registerGameContent(); }
 
-    // A singleplayer race of `cars` player cars (IDs 0..cars-1) on the oval, run to the end of the countdown.
-    void start(int cars) {
+    // A singleplayer race of `cars` player cars (IDs 0..cars-1) on the oval, run to the end of the
+    // countdown; the IDs in `opponents` are computer opponents instead (no decisions are served, so
+    // they stay where they are put).
+    void start(int cars, const std::vector<int>& opponents = {}) {
         auto& flow = engine().createObject("GameFlowController").addComponent<race_test::FakeGameFlow>();
         flow.object().keepAcrossScenes();
         flow.info = RaceBuildInformation(SingleMultiPlayerMode::Singleplayer, 3, GameMode::VERSUS, RaceDirection::NORMAL,
                                          AvailableMaps::Map_004, AvailableKis::EASY);
-        for (int id = 0; id < cars; ++id)
-            flow.participants.push_back(GameParticipant(id, "P" + std::to_string(id), RaceParticipant::Purpose::PLAYER_SINGLE,
-                                                        AvailableVehicles::CompactRallyCar, AvailabeMaterials::RED, id));
+        for (int id = 0; id < cars; ++id) {
+            const bool opponent = std::find(opponents.begin(), opponents.end(), id) != opponents.end();
+            flow.participants.push_back(GameParticipant(
+                id, "P" + std::to_string(id),
+                opponent ? RaceParticipant::Purpose::ENEMY_SINGLE_KI : RaceParticipant::Purpose::PLAYER_SINGLE,
+                AvailableVehicles::CompactRallyCar, AvailabeMaterials::RED, id));
+        }
         engine().scenes().load("Alpha_Map_004");
         for (int frame = 0; frame < 400 && !racing(); ++frame) engine().runFrame();
         ASSERT_TRUE(racing()) << "the countdown never ended";

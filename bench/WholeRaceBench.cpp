@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ml/AgentRuntime.h"
+#include "engine/physics/PhysicsRayCaster.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/UiSystem.h"
@@ -51,6 +52,8 @@ void BM_WholeRaceOnHills(benchmark::State& state) {
         engine.addSystem(agents);
         engine.addSystem(ui);
         engine::PhysicsWorld physics(engine);
+        engine::PhysicsRayCaster agentRays;  // the agents' ray sensors, as in the game
+        agents.setRayCaster(&agentRays);
         renderer.setDrawsFrames(false);  // as the headless game runs
         ui.setBuildsDrawList(false);
         game::registerGameContent();

@@ -37,6 +37,7 @@
 #include "testbench/LearningAgentScenes.h"
 #include "testbench/SoundTuningScenes.h"
 #include "testbench/linkbench/LinkBenchScenes.h"
+#include "frontend/earlier/EarlierMenuScenes.h"
 #include "testbench/DevReportSubject.h"
 #include "testbench/TEST_SingleplayerCreator.h"
 #include "testbench/TestEnvironmentManagement.h"
@@ -264,6 +265,8 @@ void registerTestScenes() {
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
     for (const auto& [name, recipe] : linkBenchScenes())
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
+    for (const auto& [name, recipe] : earlierMenuScenes())
+        if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
     for (const auto& [name, recipe] : learningAgentScenes())
         if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
 }
@@ -278,6 +281,7 @@ const std::vector<std::string>& testSceneNames() {
         for (const auto& [name, recipe] : earlierControllerScenes()) out.push_back(name);
         for (const auto& [name, recipe] : soundTuningScenes()) out.push_back(name);
         for (const auto& [name, recipe] : linkBenchScenes()) out.push_back(name);
+        for (const auto& [name, recipe] : earlierMenuScenes()) out.push_back(name);
         for (const auto& [name, recipe] : learningAgentScenes()) out.push_back(name);
         return out;
     }();

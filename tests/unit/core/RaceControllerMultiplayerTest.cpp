@@ -142,6 +142,22 @@ TEST_F(RaceControllerMultiplayer, AReadyReportHeardByAnotherListenerStillCounts)
     EXPECT_NE(s.controller->Countdown(), nullptr);
 }
 
+TEST_F(RaceControllerMultiplayer, TheReadyReportIsRepeatedEachSecondUntilTheCountdownRuns) {
+    // A report that reaches the other phone while it changes scenes is emptied out with the menu's
+    // messages; without a repeat both phones would wait for ever.
+    RaceScene& s = race(false);
+    s.controller->MeReadyForCountdown();
+    EXPECT_EQ(sent<Basic>(Keys::READY_TO_START_COUNTDOWN).size(), 1u);
+    frames(50 * 3 + 5);  // 3.1 s
+    EXPECT_EQ(sent<Basic>(Keys::READY_TO_START_COUNTDOWN).size(), 3u);
+    peerSends(Keys::START_COUNTDOWN, Countdown(kT0, kT0 + 4000, 7));
+    frames(1);
+    ASSERT_NE(s.controller->Countdown(), nullptr);
+    sent<Basic>(Keys::READY_TO_START_COUNTDOWN);
+    frames(50 * 3);
+    EXPECT_TRUE(sent<Basic>(Keys::READY_TO_START_COUNTDOWN).empty());
+}
+
 TEST_F(RaceControllerMultiplayer, TheClientConvertsTheServersStartWithTheClockOffset) {
     linkObject->offset_ms = 120;  // the server's clock reads 120 ms more than this one's
     RaceScene& s = race(false);

@@ -2,7 +2,12 @@
 // depend on the number of threads.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "core/GameBoot.h"
 #include "engine/core/Log.h"
@@ -10,6 +15,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ml/PolicyFile.h"
 #include "engine/ml/trainer/SeedMix.h"
+#include "train/Evaluation.h"
 #include "train/SlotTrainer.h"
 #include "train/TrackEpisodes.h"
 #include "train/TrainingConfig.h"
@@ -59,6 +65,54 @@ TEST_F(TrainerTest, OneAndSixThreadsWriteTheSameFile) {
     const auto one = engine::PolicyFile::toJson(train::TrainSlot(ovalConfig(2, 1))).dump(1);
     const auto six = engine::PolicyFile::toJson(train::TrainSlot(ovalConfig(2, 6))).dump(1);
     EXPECT_EQ(one, six);
+}
+
+// Time trials of one car alone, read back from the result file.
+nlohmann::json evaluate(train::EvaluationRequest request) {
+    request.jsonFile = (std::filesystem::temp_directory_path() / ("tiltrally-evaluate-" + std::to_string(::getpid()) + ".json")).string();
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(train::RunEvaluation(request, out), 0);
+    std::fclose(out);
+    std::ifstream in(request.jsonFile);
+    nlohmann::json result = nlohmann::json::parse(in);
+    std::filesystem::remove(request.jsonFile);
+    return result;
+}
+
+TEST_F(TrainerTest, TheCommittedPolicyLapsNorthernHillsAtHardWithoutARespawn) {
+    train::EvaluationRequest request;
+    request.track = {AvailableMaps::Hills, RaceDirection::NORMAL};
+    request.level = AvailableKis::HARD;
+    request.laps = 1;
+    request.seeds = 1;
+    request.lineDriver = false;
+    const nlohmann::json result = evaluate(request);
+    EXPECT_EQ(result["policy"], "MainKiMap005Dir0");  // the slot's model, as a race picks it
+    const auto& policy = result["drivers"]["policy"];
+    EXPECT_EQ(policy["unfinishedTrials"], 0);
+    ASSERT_EQ(policy["lapTimes_s"].size(), 1u);
+    EXPECT_GT(policy["lapTimes_s"][0].get<double>(), 30.0);
+    EXPECT_LT(policy["lapTimes_s"][0].get<double>(), 90.0);
+    EXPECT_EQ(policy["respawnsPerLap"], 0.0);
+    EXPECT_FALSE(result["drivers"].contains("line"));
+}
+
+TEST_F(TrainerTest, EvaluateOnTheOvalTimesBothDriversOnTheSameTuning) {
+    train::EvaluationRequest request;
+    request.track = {AvailableMaps::Map_004, RaceDirection::NORMAL};
+    request.level = AvailableKis::MEDIUM;
+    request.laps = 1;
+    request.seeds = 2;
+    const nlohmann::json result = evaluate(request);
+    for (const char* driver : {"policy", "line"}) {
+        SCOPED_TRACE(driver);
+        const auto& d = result["drivers"][driver];
+        EXPECT_EQ(d["unfinishedTrials"], 0);
+        ASSERT_EQ(d["lapTimes_s"].size(), 2u);
+        EXPECT_GT(d["meanLap_s"].get<double>(), 10.0);
+        EXPECT_EQ(d["lapRestarts"], 0);
+    }
+    EXPECT_TRUE(result["drivers"]["policy"].contains("respawnsByReason"));
 }
 
 // Remakes the first generations of a committed slot from its config and compares the fingerprint

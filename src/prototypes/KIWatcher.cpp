@@ -57,6 +57,8 @@ void KIWatcher::Check() {
             const glm::vec3 tangent = BezierSpline::EstimateNormal(t, *spline);
             enemyControlKi->Respawn(point, engine::math::lookRotation(tangent, glm::vec3(0.0f, 1.0f, 0.0f)));
             ++respawns_;
+            engine::Log::info("KIWatcher: the car moved less than {} m in {} s; respawned on the ideal line", minDistance,
+                              waitingTime);
         }
     }
     lastKnownPosition = object().transform().position();

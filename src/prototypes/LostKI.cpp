@@ -308,7 +308,7 @@ engine::Task LostKI::EpisodeBegin() {
         std::vector<engine::SceneObject*> starts;
         for (const engine::ObjectRef& ref : startPositions)
             if (engine::SceneObject* s = ref.get()) starts.push_back(s);
-        if (!starts.empty() && _enemyControlKi) {
+        if (!starts.empty() && _enemyControlKi && _enemyControlKi->rigidbody) {
             const glm::vec3 start = starts[static_cast<size_t>(engine().random().range(0, static_cast<int>(starts.size())))]
                                         ->transform()
                                         .position();

@@ -13,6 +13,10 @@
 #include "testbench/linkbench/BenchLink.h"
 #include "testbench/linkbench/LinkBenchTools.h"
 #include "testbench/RouteEditorFields.h"
+#include "prototypes/EnemyKiV7.h"
+#include "prototypes/KISpawnerLostKi.h"
+#include "prototypes/KIWatcher.h"
+#include "prototypes/LapTimeCollector.h"
 #include "testbench/UI_Controller_Debug.h"
 #include "vehicles/PlayerControlMultiFakeMessageSend.h"
 
@@ -41,6 +45,15 @@ void registerDevEditorFields() {
     EditorFields::addText("BenchLink", "connectTo", &BenchLink::connectTo);
     EditorFields::addText("establishConnectionWithDevice", "macAddress", &establishConnectionWithDevice::macAddress);
     EditorFields::addFloat("BoostSimulator", "boostConsumptionFactor", &BoostSimulator::boostConsumptionFactor, 0.0, 10.0);
+    const std::vector<std::pair<std::string, KiMode>> kiModes{{"TRAINING", KiMode::TRAINING}, {"INFERENCE", KiMode::INFERENCE}};
+    EditorFields::addChoice("EnemyKiV7", "_kiMode", &EnemyKiV7::_kiMode, kiModes);
+    EditorFields::addBool("EnemyKiV7", "showNormalizedSpeedDebugMessage", &EnemyKiV7::showNormalizedSpeedDebugMessage);
+    EditorFields::addBool("EnemyKiV7", "showIfCurrentlyDrivingOnAsphalt", &EnemyKiV7::showIfCurrentlyDrivingOnAsphalt);
+    EditorFields::addChoice("KISpawnerLostKi", "kiMode", &KISpawnerLostKi::kiMode, kiModes);
+    EditorFields::addInt("KISpawnerLostKi", "numberOfAgents", &KISpawnerLostKi::numberOfAgents, 0, 50);
+    EditorFields::addFloat("KIWatcher", "minDistance", &KIWatcher::minDistance, 0.0, 100.0);
+    EditorFields::addFloat("KIWatcher", "waitingTime", &KIWatcher::waitingTime, 0.1, 60.0);
+    EditorFields::addInt("LapTimeCollector", "carsPerTrack", &LapTimeCollector::carsPerTrack, -10, 100);
     registerRouteEditorFields();
 }
 

@@ -1,11 +1,20 @@
 #include "testbench/LearningAgentScenes.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/BezierCurve.h"
 #include "core/MapDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/RigidBody.h"
+#include "opponents/EnemyControlKi.h"
+#include "prototypes/ColliderBridgeToKI.h"
+#include "prototypes/EnemyKiV7.h"
+#include "prototypes/KIWatcher.h"
+#include "vehicles/VehicleSpawner.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -85,6 +94,62 @@ std::vector<engine::ObjectRef> topViews(engine::Scene& scene, const RouteOptions
     return views;
 }
 
+// The V7 car of the test scenes: a bare opponent car at the track's first start position with the
+// V7 agent (a decision every 5 steps), the body's contacts relayed to it, and the track's ideal line.
+class V7Setup : public engine::Component {
+public:
+    AvailableMaps map = AvailableMaps::Hills;
+    bool watch = false;  // a stall watcher on the car too
+
+    void onStart() override {
+        const std::string& name = MapDatabase::GetSceneName(map);
+        line_ = BezierCurve::GenerateFromFile("Maps/" + name + "/BezierCurve_Direction_0_Option_0", glm::vec3(0.0f), 10, 2,
+                                              false);
+        engine::SceneObject* starts = engine().findIncludingInactive("StartPositions");
+        engine::SceneObject* start = starts ? starts->findChild("StartPosition_0") : nullptr;
+        const glm::vec3 at = start ? start->transform().position() : glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::quat rotation = start ? start->transform().rotation() : glm::quat(1, 0, 0, 0);
+        auto* car = dynamic_cast<EnemyControlKi*>(VehicleSpawner::SpawnVehicle(
+            VehicleDatabase::AvailableVehicles::CompactRallyCar, at, rotation, RaceParticipant::Purpose::ENEMY_MULTI_KI,
+            AvailabeMaterials::BLUE, false, AvailableKis::NOT_SELECTED, map));
+        if (car == nullptr) return;
+        car->SetMode(VehicleMode::RACING);
+        auto& agent = engine().createObject("EnemyKiV7").addComponent<EnemyKiV7>();
+        agent._enemyControlKi = car;
+        agent.startPosition = at;
+        agent.startRotation = rotation;
+        agent.BezierCurve = line_.get();
+        agent.setDecisionPeriod(5);
+        engine::SceneObject& body = car->rigidbody ? car->rigidbody->object() : car->object();
+        body.addComponent<ColliderBridgeToKI>().Initialize(&agent);
+        if (watch) {
+            auto& watcher = car->object().addComponent<KIWatcher>();
+            watcher.Init(car, line_.get());
+            watcher.StartWatching();
+        }
+        if (engine::SceneObject* holder = engine().find(MainCameraControl::kObjectName))
+            if (auto* camera = holder->getComponent<MainCameraControl>()) {
+                camera->SetTarget(&car->object());
+                camera->SetCameraMode(RaceCameraMode::FOLLOW_TARGET_SMOOTH);
+            }
+    }
+
+private:
+    std::unique_ptr<BezierCurve> line_;
+};
+
+void v7Scene(engine::Scene& scene, bool watch) {
+    const AvailableMaps map = DevRaceOptions::track.value_or(AvailableMaps::Hills);
+    buildTrack(scene, map);
+    engine::SceneObject& grid = engine::Resources::instantiate("Maps/" + MapDatabase::GetSceneName(map) +
+                                                               "/CheckpointsAndStartpositions_Direction0");
+    // The sensors answer a race; these scenes have none.
+    if (engine::SceneObject* sensors = grid.findChild("Checkpoints")) sensors->destroy();
+    auto& setup = scene.createObject("V7Setup").addComponent<V7Setup>();
+    setup.map = map;
+    setup.watch = watch;
+}
+
 }  // namespace
 
 const std::vector<std::pair<std::string, SceneRecipe>>& learningAgentScenes() {
@@ -104,6 +169,8 @@ const std::vector<std::pair<std::string, SceneRecipe>>& learningAgentScenes() {
              scene.createObject("KICameraCoordinator").addComponent<KICameraCoordinator>().topViews =
                  topViews(scene, routes);
          }},
+        {"Test-EnemyKiV7", [](engine::Scene& scene) { v7Scene(scene, false); }},
+        {"Test-KIWatcher", [](engine::Scene& scene) { v7Scene(scene, true); }},
     };
     return list;
 }

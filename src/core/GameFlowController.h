@@ -67,12 +67,12 @@ public:
     void OnLeavingMenu(MenuPipelineHooks& menuPipeline);
     void LoadNextMainScene(const std::string& sceneName, GameFlowState state);
     RaceBuildInformation GetRaceBuildInformation() override;
-    const std::vector<GameParticipant>& GetGameParticipants() const { return gameParticipants; }
+    const std::vector<GameParticipant>& GetGameParticipants() const override { return gameParticipants; }
     void OnMainPlayerFinishedRace(RaceControllerHooks* raceController) override;
     void OnRaceResultsContinue(RaceControllerHooks* raceController);
     void OnRaceResultsContinueMultiplayer(RaceControllerHooks* raceController);
-    void LeaveGameHardExit();
-    void RestartRace();
+    void LeaveGameHardExit() override;
+    void RestartRace() override;
     void LoadTutorial();
     void ReturnToMainMenuFromTutorial();
     void ReturnToMenuAfterConnectionLost();

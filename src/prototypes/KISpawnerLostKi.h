@@ -19,7 +19,7 @@
 class LostKI;
 
 namespace engine {
-class Material;
+struct Material;
 }
 
 class KISpawnerLostKi : public engine::Component {

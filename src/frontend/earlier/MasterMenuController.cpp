@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "frontend/earlier/InMemoryDatabase.h"
@@ -30,7 +31,14 @@ void MasterMenuController::SwitchToMenu(const std::string& menuTemplate) {
     currentMenu = made.ref();
 }
 
-void MasterMenuController::loadScene(const char* name) { engine().scenes().loadAsync(name, engine::LoadSceneMode::Single); }
+void MasterMenuController::loadScene(const char* name) {
+    // Not every earlier scene is built: a button to one that is missing says so and stays.
+    if (!engine::SceneRegistry::has(name)) {
+        engine::Log::error("master menu: the scene \"{}\" is not there", name);
+        return;
+    }
+    engine().scenes().loadAsync(name, engine::LoadSceneMode::Single);
+}
 void MasterMenuController::EnterAlphaMainMenu() { loadScene("UI-Alpha"); }
 void MasterMenuController::LoadLobbyScene() { loadScene("Lobby"); }
 void MasterMenuController::LoadSingleplayerDemo() { loadScene("Versus_Demo_Alpha"); }

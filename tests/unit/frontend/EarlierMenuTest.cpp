@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "frontend/earlier/InMemoryDatabase.h"
 #include "frontend/earlier/LobbyViewPipeline.h"
@@ -48,6 +49,18 @@ TEST(MasterMenuController, OpensOnMultiplayerOnceWhenAskedAndSwitchingKeepsOneSu
     again.menuMultiplayer = "Tests/EarlierMenuMultiplayer";
     e.runFrame();
     EXPECT_EQ(again.currentMenu.get()->name(), "EarlierMenuMain") << "the next start opens the main view";
+
+    // Earlier scenes that are not there: the buttons only say so.
+    std::vector<std::string> errors;
+    engine::Log::setCapture([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    if (!engine::SceneRegistry::has("Versus_Demo_Alpha")) {
+        again.LoadSingleplayerDemo();
+        e.runFrame();
+        EXPECT_EQ(errors.size(), 1u);
+    }
+    engine::Log::setCapture(nullptr);
 }
 
 TEST(LobbyViewPipeline, StepsThroughItsViewsAndOnlyLogsPastTheEnds) {

@@ -19,7 +19,7 @@
 #include "vehicles/VehicleSpawner.h"
 
 void KISpawnerV8::RegisterTemplates() {
-    // A bare object: the marker only shows where a checkpoint is in the editor's views.
+    // A bare object: the marker only shows where a checkpoint is in the developer views.
     if (!engine::Resources::hasTemplate(kDefaultMarkerTemplate))
         engine::Resources::registerTemplate(kDefaultMarkerTemplate,
                                             [](engine::SceneObject& marker) { marker.setTag("CheckpointMarker"); });

@@ -20,7 +20,7 @@ void MainKiInference::Init(std::shared_ptr<const engine::PolicyModel> model, Sha
     CurrentOptionIndex = option;
     CurrentTargetCheckpointIndex = firstTargetCheckpoint;
     if (_brain) {
-        // A policy trained under other specs sees other numbers than it learnt from.
+        // A policy trained under another tuning sees other numbers than it learnt from.
         const auto& trained = _brain->provenance().specs;
         const std::pair<const char*, double> own[] = {
             {"numberOfFixedUpdatesBetweenDecisions", Specs.numberOfFixedUpdatesBetweenDecisions},

@@ -1,4 +1,4 @@
-// The training agent: the race agent's observations, cadence and specs, but it follows one route
+// The training agent: the race agent's observations, cadence and tuning, but it follows one route
 // option per episode, is paid for every checkpoint it crosses close to the checkpoint's point and
 // fast, and ends its episode at the goal, when it dawdles or when it strays.
 #pragma once

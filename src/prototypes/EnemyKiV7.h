@@ -44,7 +44,7 @@ public:
     const ::BezierCurve* BezierCurve = nullptr;  // the ideal line, for the driven distance
     std::shared_ptr<const engine::PolicyModel> brain;
 
-    // Loads the specification asset; throws EnemyKiV7SpecsError (or ResourceError) when refused.
+    // Loads its tuning asset; throws EnemyKiV7SpecsError (or ResourceError) when refused.
     EnemyKiV7();
     explicit EnemyKiV7(EnemyKiV7Specs specs) : _specs(specs) {}
 

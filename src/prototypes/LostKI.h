@@ -55,7 +55,7 @@ public:
     bool _noCheckpointWithinMaxDistance = false;
     int32_t fixedUpdateCounter = 0;
 
-    // Loads the specification asset; throws LostKiSpecsError (or ResourceError) when it is refused.
+    // Loads its tuning asset; throws LostKiSpecsError (or ResourceError) when it is refused.
     LostKI();
     explicit LostKI(LostKiSpecs specs) : _specs(specs) {}
 

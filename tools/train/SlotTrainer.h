@@ -1,6 +1,6 @@
 // Trains one policy slot from its configuration on the track worlds: the policy starts from the
 // config's seed, every generation depends only on the seed and its number, and the result carries
-// its provenance (config, tracks, levels, the specs its observations depend on, run record,
+// its provenance (config, tracks, levels, the tuning values its observations depend on, run record,
 // figures and the fingerprint of the parameters after the first generations).
 #pragma once
 

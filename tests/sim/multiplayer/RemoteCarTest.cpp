@@ -112,7 +112,7 @@ TEST_F(RemoteCar, FollowsARecordedDriveAndRecoversFromAGap) {
 TEST_F(RemoteCar, WeighsLessAsTheNewestReportAges) {
     const struct {
         int64_t age_ms;
-        float massFactor;  // of the specification's mass; 0: unchanged
+        float massFactor;  // of the car's configured mass; 0: unchanged
     } cases[] = {{250, 0.7f}, {450, 0.3f}, {100, 0.0f}};
     int32_t msgNr = 0;
     for (const auto& k : cases) {

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "core/RaceParticipant.h"
 #include "frontend/earlier/MasterMenuController.h"
 #include "multiplayer/BluetoothConnector.h"
 #include "testbench/DevRaceOptions.h"
@@ -132,7 +133,26 @@ void MenuMultiplayerInteraction::MakeDeviceVisible() {
 }
 
 void MenuMultiplayerInteraction::BTN_Back() {
-    if (MasterMenuController::Instance) MasterMenuController::Instance->Home();
+    if (MasterMenuController* m = menu()) m->Home();
+}
+
+void MenuMultiplayerInteraction::Button_TestMutiplayer() { engine::Log::error("War mal mit LobbyINputStorage gelöst"); }
+void MenuMultiplayerInteraction::Button_TestOnlyPlayer() { engine::Log::error("War mal mit LobbyINputStorage gelöst"); }
+
+std::vector<std::unique_ptr<RaceParticipant>> MenuMultiplayerInteraction::GenerateTestParticipantOnlyPlayer() {
+    std::vector<std::unique_ptr<RaceParticipant>> list;
+    list.push_back(RaceParticipant::GenerateNew(nullptr, RaceParticipant::Purpose::PLAYER_SINGLE, 0,
+                                                AvailableVehicles::CompactRallyCar, AvailabeMaterials::BLUE, -1));
+    return list;
+}
+
+std::vector<std::unique_ptr<RaceParticipant>> MenuMultiplayerInteraction::GenerateTestParticipantsMulti() {
+    std::vector<std::unique_ptr<RaceParticipant>> list;
+    list.push_back(RaceParticipant::GenerateNew(nullptr, RaceParticipant::Purpose::PLAYER_MULTI, 0,
+                                                AvailableVehicles::CompactRallyCar, AvailabeMaterials::BLUE, -1));
+    list.push_back(RaceParticipant::GenerateNew(nullptr, RaceParticipant::Purpose::ENEMY_MULTI_HUMAN, 1,
+                                                AvailableVehicles::CompactRallyCar, AvailabeMaterials::BLUE, -1));
+    return list;
 }
 
 void MenuMultiplayerInteraction::addSampleToList() {

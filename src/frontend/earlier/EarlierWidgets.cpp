@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -49,6 +50,22 @@ engine::SceneObject& canvas(engine::Scene& scene, const std::string& name) {
     auto& root = scene.createObject(name);
     root.addComponent<engine::Canvas>().referenceResolution = {1280.0f, 720.0f};
     return root;
+}
+
+void setText(const engine::ObjectRef& ref, const std::string& text) {
+    if (engine::SceneObject* o = ref.get())
+        if (auto* t = o->getComponent<engine::Text>()) t->setText(text);
+}
+
+std::string textOf(const engine::ObjectRef& ref) {
+    engine::SceneObject* o = ref.get();
+    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
+    return t ? t->text() : std::string();
+}
+
+void onClick(const engine::ObjectRef& ref, std::function<void()> action) {
+    if (engine::SceneObject* o = ref.get())
+        if (auto* button = o->getComponent<engine::Button>()) button->onClick.addListener(std::move(action));
 }
 
 }  // namespace earlier_ui

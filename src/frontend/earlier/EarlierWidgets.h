@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 namespace engine {
+class ObjectRef;
 class Scene;
 class SceneObject;
 }  // namespace engine
@@ -32,5 +33,11 @@ engine::SceneObject& button(engine::SceneObject& parent, const std::string& name
 void fill(engine::SceneObject& root);
 // A scene's screen canvas on the reference screen.
 engine::SceneObject& canvas(engine::Scene& scene, const std::string& name);
+
+// The text of a referenced object's Text; nothing (or "") when it is gone or has none.
+void setText(const engine::ObjectRef& ref, const std::string& text);
+std::string textOf(const engine::ObjectRef& ref);
+// Adds a listener to a referenced object's Button, when it has one.
+void onClick(const engine::ObjectRef& ref, std::function<void()> action);
 
 }  // namespace earlier_ui

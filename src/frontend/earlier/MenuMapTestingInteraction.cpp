@@ -1,32 +1,17 @@
 #include "frontend/earlier/MenuMapTestingInteraction.h"
 
 #include <exception>
-#include <functional>
-#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/storage/Json.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "frontend/earlier/EarlierWidgets.h"
 #include "frontend/earlier/MasterMenuController.h"
 
-namespace {
-void setText(const engine::ObjectRef& ref, const std::string& text) {
-    if (engine::SceneObject* o = ref.get())
-        if (auto* t = o->getComponent<engine::Text>()) t->setText(text);
-}
-std::string textOf(const engine::ObjectRef& ref) {
-    engine::SceneObject* o = ref.get();
-    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
-    return t ? t->text() : std::string();
-}
-void onClick(const engine::ObjectRef& ref, std::function<void()> action) {
-    if (engine::SceneObject* o = ref.get())
-        if (auto* button = o->getComponent<engine::Button>()) button->onClick.addListener(std::move(action));
-}
-}  // namespace
+using earlier_ui::onClick;
+using earlier_ui::setText;
+using earlier_ui::textOf;
 
 void View_MapSelectionButton::onStart() {
     onClick(button_Single, [this] { connectSingle(); });

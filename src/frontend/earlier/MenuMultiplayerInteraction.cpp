@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "core/RaceParticipant.h"
+#include "frontend/earlier/EarlierWidgets.h"
 #include "frontend/earlier/MasterMenuController.h"
 #include "multiplayer/BluetoothConnector.h"
 #include "testbench/DevRaceOptions.h"
@@ -13,20 +14,13 @@
 namespace {
 constexpr double kPullInterval_s = 0.25;
 Connectivity::BluetoothConnector& link() { return Connectivity::BluetoothConnector::Instance(); }
-void setText(const engine::ObjectRef& ref, const std::string& text) {
-    if (engine::SceneObject* o = ref.get())
-        if (auto* t = o->getComponent<engine::Text>()) t->setText(text);
-}
-std::string textOf(const engine::ObjectRef& ref) {
-    engine::SceneObject* o = ref.get();
-    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
-    return t ? t->text() : std::string();
-}
 }  // namespace
 
+using earlier_ui::setText;
+using earlier_ui::textOf;
+
 void View_BluetoothDevice::onStart() {
-    if (engine::SceneObject* b = button_Start.get())
-        if (auto* button = b->getComponent<engine::Button>()) button->onClick.addListener([this] { connect(); });
+    earlier_ui::onClick(button_Start, [this] { connect(); });
 }
 
 void View_BluetoothDevice::Show(const ObjectModel::BluetoothDevice& device) {

@@ -9,7 +9,7 @@
 #include <glm/vec4.hpp>
 
 namespace engine {
-class ObjectRef;
+struct ObjectRef;
 class Scene;
 class SceneObject;
 }  // namespace engine

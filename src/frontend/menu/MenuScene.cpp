@@ -183,16 +183,11 @@ VehicleDescriptionBoard& buildBoard(engine::SceneObject& parent, const char* nam
     return board;
 }
 
-// A modal panel: the screen dimmed behind a box, so nothing behind it can be pressed.
-engine::SceneObject& modal(engine::SceneObject& parent, const char* name, glm::vec2 size) {
-    auto& dim = S::makePanel(parent, name, UiPlace::stretch(), glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
-    auto& box = S::makePanel(dim.object(), "Box", UiPlace::at({0.5f, 0.5f}, {0.0f, 0.0f}, size), S::kPanelRaised);
-    return box.object();
-}
-
+// A message where the description board stands (the board is hidden whenever one shows), not over
+// the list: the pairing views keep their list, back button and entries usable beside it.
 InfoPanel& buildInfoPanel(engine::SceneObject& parent, const char* name, glm::vec2 size) {
-    auto& box = modal(parent, name, size);
-    auto& panel = box.parent()->addComponent<InfoPanel>();
+    auto& box = S::makePanel(parent, name, UiPlace{{1.0f, 0.5f}, {1.0f, 0.5f}, {-S::kMargin, -8.0f}, size}).object();
+    auto& panel = box.addComponent<InfoPanel>();
     const float inner = size.x - 2 * S::kPadding;
     panel.infoPanelText = &S::makeText(box, "InfoText", "",
                                        UiPlace::at({0.5f, 1.0f}, {0.0f, -S::kPadding}, {inner, size.y - 3 * S::kPadding - S::kButtonHeight}),
@@ -204,7 +199,7 @@ InfoPanel& buildInfoPanel(engine::SceneObject& parent, const char* name, glm::ve
                                  UiPlace::at({0.5f, 0.0f}, {0.0f, S::kPadding}, {S::kButtonWidth, S::kButtonHeight}));
     panel.infoPanelButton = &button;
     panel.infoPanelButtonText = S::buttonLabel(button);
-    box.parent()->setActive(false);
+    box.setActive(false);
     return panel;
 }
 
@@ -342,14 +337,15 @@ MenuPipeline& MenuScene::Build(engine::SceneObject& canvasObject, int poolSize) 
                         .createObjectIn(*canvasObject.scene(), VehicleMenuConfigurationSpawner::kObjectName)
                         .addComponent<VehicleMenuConfigurationSpawner>();
     spawner._vehicleShworoomTextController = pipeline._vehicleShworoomTextController;
-    // The second car stands beside the first on the stage, the gap between them about 0.4 m.
-    spawner.spawnPositionMultiplayerEnemy = {2.4f, 1.0f, 0.0f};
+    // The second car stands beside the first on the stage, far enough that the two name plates
+    // (3.2 m wide) stand apart: a gap of about 1.6 m between the cars.
+    spawner.spawnPositionMultiplayerEnemy = {3.6f, 1.0f, 0.0f};
     pipeline._vehicleMenuConfigurationSpawner = &spawner;
     pipeline.questionPanel = &QuestionPanel::Build(canvasObject);
     pipeline.questionPanel->Hide();
-    pipeline.infoPanel = &buildInfoPanel(canvasObject, "InfoPanel", {620.0f, 280.0f});
-    pipeline.bigInfoPanel = &buildInfoPanel(canvasObject, "BigInfoPanel", {820.0f, 480.0f});
-    pipeline.bigInfoPanelStandalone = &buildInfoPanel(canvasObject, "BigInfoPanelStandalone", {820.0f, 480.0f});
+    pipeline.infoPanel = &buildInfoPanel(canvasObject, "InfoPanel", {kBoardWidth, 260.0f});
+    pipeline.bigInfoPanel = &buildInfoPanel(canvasObject, "BigInfoPanel", {kBoardWidth, kBoardHeight});
+    pipeline.bigInfoPanelStandalone = &buildInfoPanel(canvasObject, "BigInfoPanelStandalone", {kBoardWidth, kBoardHeight});
     return pipeline;
 }
 

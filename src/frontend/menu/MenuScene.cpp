@@ -40,12 +40,6 @@ constexpr float kEntryTextSize = 26.0f;
 // The texts' row origin: the resting x of the first text copy lands this far inside the mask.
 constexpr float kEntryTextIndent = 24.0f;
 
-engine::SceneObject& makeRect(engine::SceneObject& parent, const std::string& name, const UiPlace& place) {
-    auto& o = parent.engine().createObject(name, &parent);
-    place.applyTo(o.addComponent<engine::RectTransform>());
-    return o;
-}
-
 engine::UiImage& transparentHitArea(engine::SceneObject& object) {
     auto& image = object.addComponent<engine::UiImage>();
     image.colour = glm::vec4(0.0f);
@@ -65,9 +59,9 @@ ContentElement& makeEntry(engine::SceneObject& content, int index, float padTop)
     auto& entry = row.addComponent<ContentElement>();
     button.onClick.addListener([&entry] { entry.OnContentElementClick(); });
 
-    auto& mask = makeRect(row, "Mask", UiPlace::stretch({kEntryTextIndent, 0.0f}, {56.0f, 0.0f}));
+    auto& mask = S::makeGroup(row, "Mask", UiPlace::stretch({kEntryTextIndent, 0.0f}, {56.0f, 0.0f}));
     mask.addComponent<engine::RectMask>();
-    auto& origin = makeRect(mask, "TextOrigin",
+    auto& origin = S::makeGroup(mask, "TextOrigin",
                             UiPlace{{0.0f, 0.5f}, {0.0f, 0.5f}, {-ContentElement::kOriginalXPosition, 0.0f}, {0.0f, kEntryHeight}});
     auto makeCopy = [&](const char* name) -> engine::Text& {
         auto& text = S::makeText(origin, name, "", UiPlace{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {10.0f, kEntryHeight}});
@@ -119,18 +113,18 @@ MenuSelectionScrollbar& buildList(engine::SceneObject& view, engine::SceneObject
         .raycastTarget = false;
     list._selectionBar = selection.object().ref();
 
-    auto& viewport = makeRect(panel.object(), "Viewport", UiPlace::stretch({8.0f, kListInset}, {8.0f, kListInset}));
+    auto& viewport = S::makeGroup(panel.object(), "Viewport", UiPlace::stretch({8.0f, kListInset}, {8.0f, kListInset}));
     transparentHitArea(viewport);
     viewport.addComponent<engine::RectMask>();
     const float pad = MenuSelectionScrollbar::CalculatePaddingTop(kEntryHeight, viewportHeight);
-    auto& content = makeRect(viewport, "Content", UiPlace{});
+    auto& content = S::makeGroup(viewport, "Content", UiPlace{});
     auto& contentRect = *content.getComponent<engine::RectTransform>();
     contentRect.setAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     contentRect.setPivot({0.5f, 1.0f});
     contentRect.setSizeDelta({0.0f, 2.0f * pad + kEntryHeight * pool});
     contentRect.setAnchoredPosition({0.0f, 0.0f});
     auto spacer = [&](const char* name, bool top) -> engine::RectTransform& {
-        auto& o = makeRect(content, name, UiPlace{});
+        auto& o = S::makeGroup(content, name, UiPlace{});
         auto& r = *o.getComponent<engine::RectTransform>();
         r.setAnchors({0.0f, top ? 1.0f : 0.0f}, {1.0f, top ? 1.0f : 0.0f});
         r.setPivot({0.5f, top ? 1.0f : 0.0f});
@@ -246,7 +240,7 @@ SpecsBoard& buildSpecsBoard(engine::SceneObject& parent) {
                     UiPlace::at({0.0f, 1.0f}, {S::kPadding, y}, {150.0f, 40.0f}), S::TextRole::Small);
         auto& track = S::makePanel(panel.object(), std::string(names[i]) + "Bar",
                                    UiPlace::at({0.0f, 1.0f}, {180.0f, y - 12.0f}, {250.0f, 16.0f}), S::kSecondary);
-        auto& mask = makeRect(track.object(), "Mask", UiPlace::stretch());
+        auto& mask = S::makeGroup(track.object(), "Mask", UiPlace::stretch());
         mask.addComponent<engine::RectMask>();
         auto& fill = S::makePanel(mask, "Fill", UiPlace::stretch(), S::kAccent);
         auto& bar = track.object().addComponent<SpecsBar>();
@@ -297,7 +291,7 @@ MenuPipeline& MenuScene::Build(engine::SceneObject& canvasObject, int poolSize) 
     auto& backdrop = S::makePanel(canvasObject, "MenuBackdrop", UiPlace::stretch(), S::kBackdrop);
     backdrop.raycastTarget = false;
 
-    auto& view = makeRect(canvasObject, "GenericSelectionView", UiPlace::stretch());
+    auto& view = S::makeGroup(canvasObject, "GenericSelectionView", UiPlace::stretch());
     auto& list = buildList(view, canvasObject, poolSize);
     auto& pipeline = canvasObject.addComponent<MenuPipeline>();
     pipeline.genericSelectionView = view.ref();

@@ -208,7 +208,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         ->group("Developer and tests");
     // Two processes benching the link against each other need frames at the pace of the real clock.
     app.add_flag("--realtime", out.realTime,
-                 "With --headless: pace frames on the real clock (one per physics step) and keep Clock on real time")
+                 "With --headless: pace frames on the real clock (60 per second; physics keeps its 50 Hz step) "
+                 "and keep Clock on real time")
         ->needs(app.get_option("--headless"))
         ->group("Developer and tests");
     app.add_option("--input-script", out.inputScript,

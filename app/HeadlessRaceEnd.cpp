@@ -1,11 +1,15 @@
 #include "HeadlessRaceEnd.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/GameFlowController.h"
+#include "core/PlayerTimeLimit.h"
 #include "core/Race.h"
 #include "core/RaceControllerHooks.h"
 #include "core/RaceParticipant.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
@@ -64,6 +68,14 @@ std::optional<int> HeadlessRaceEnd::AfterFrame() {
     }
 
     if (!race_ || race != race_) return std::nullopt;
+    const double limit_s = kSecondsPerLap * (race->laps + 1);
+    // No results table yet: the player is not home. Once the opponents are, the player's time is limited.
+    if (gameMode_ == GameMode::VERSUS && printer_.tablesStarted() == handledTables_) {
+        const std::optional<int64_t> deadline = PlayerTimeLimit::Deadline_ms(*race);
+        const int64_t raceTime_ms = engine::Clock::Now() - race->startTime;
+        if (deadline && (raceTime_ms > *deadline || now - raceSeenAt_s_ > limit_s))
+            return EndWithPlayersOut(*race, raceTime_ms);
+    }
     size_t count = 0;
     if (now - raceSeenAt_s_ > kBuildGrace_s) {
         const std::string withoutCar = MissingParticipants(*race, true, count);
@@ -73,7 +85,6 @@ std::optional<int> HeadlessRaceEnd::AfterFrame() {
             return kExitCannotEnd;
         }
     }
-    const double limit_s = kSecondsPerLap * (race->laps + 1);
     if (now - raceSeenAt_s_ > limit_s) {
         const std::string missing = MissingParticipants(*race, false, count);
         std::fprintf(stderr, "tiltrally: the race did not end within %.0f s of game time; not finished: %s\n", limit_s,
@@ -81,4 +92,36 @@ std::optional<int> HeadlessRaceEnd::AfterFrame() {
         return kExitCannotEnd;
     }
     return std::nullopt;
+}
+
+int HeadlessRaceEnd::EndWithPlayersOut(const Race& race, int64_t raceTime_ms) {
+    ++handledTables_;
+    const GameFlowController* flow = engine_.findComponent<GameFlowController>();
+    std::vector<GameParticipant> home, out;
+    std::vector<int64_t> times;
+    std::string missing;
+    for (const RaceParticipant* p : GameFlowController::sortRaceParticipantByTimeAndRank(race)) {
+        const bool finished = p->raceState == RaceParticipant::State::IN_FINISH;
+        if (!finished)
+            missing += (missing.empty() ? "" : ", ") + std::string("ID ") + std::to_string(p->ID) + " (" +
+                       enumName(p->selectedVehicle) + ")";
+        if (!flow) continue;
+        const auto& all = flow->GetGameParticipants();
+        const auto g = std::find_if(all.begin(), all.end(), [p](const GameParticipant& x) { return x.ID() == p->ID; });
+        if (g == all.end()) continue;
+        if (finished) {
+            home.push_back(*g);
+            times.push_back(p->raceTime);
+        } else {
+            out.push_back(*g);
+        }
+    }
+    printer_.InitResultsTable("Race Results", RaceResultsThridColumnMode::TIMES, false);
+    printer_.AppendRaceResults(home, times);
+    printer_.AppendNotFinished(out);
+    std::fprintf(stderr,
+                 "tiltrally: every opponent was home and the player's time was up at %lld.%03lld s of race time (one "
+                 "lap at the winner's pace after the last opponent); not finished: %s\n",
+                 static_cast<long long>(raceTime_ms / 1000), static_cast<long long>(raceTime_ms % 1000), missing.c_str());
+    return 0;
 }

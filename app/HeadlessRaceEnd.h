@@ -1,7 +1,9 @@
 // Ends a headless quick race (or tournament) by itself: once the results list every participant
-// (a tournament: once the last standings are out, pressing Continue on every table before), or,
-// when a race cannot end, with a line naming who is missing: their cars could not be built, or
-// the race ran past 3 minutes of game time per lap plus one.
+// (a tournament: once the last standings are out, pressing Continue on every table before); a
+// versus race whose player is still out when the opponents are home ends at the player's time
+// limit (PlayerTimeLimit) with the finishers by time and the rest by position. When a race cannot
+// end, a line names who is missing: their cars could not be built, or the race ran past 3 minutes
+// of game time per lap plus one.
 #pragma once
 
 #include <optional>
@@ -32,6 +34,8 @@ public:
 private:
     Race* CurrentRace() const;
     std::string MissingParticipants(const Race& race, bool onlyWithoutCar, size_t& count) const;
+    // Prints the results of a race that is over with players still out; the exit code.
+    int EndWithPlayersOut(const Race& race, int64_t raceTime_ms);
 
     engine::Engine& engine_;
     GameMode gameMode_;

@@ -51,6 +51,9 @@
 
 namespace {
 
+// The frame rate of --realtime: what a phone renders at.
+constexpr int kRealTimeFramesPerSecond = 60;
+
 bool displayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
         Platform platform = makePlatform(options);
         // A race against another process keeps step with it on the real clock.
         const bool linkedRace = options.quickRace && options.quickRace->multiplayer;
+        const bool realTimeAsked = options.realTime;
         if (linkedRace && options.headless) options.realTime = true;
         // A headless start with nothing asked for is the demo: one lap of Northern Hills with the
         // line follower at the wheel, ending with the printed results.
@@ -283,9 +287,11 @@ int main(int argc, char** argv) {
         // Without a race or a developer scene to start, the game opens in the menu.
         if (!options.quickRace && !options.developer.scene && !options.developer.debugRace) openMainMenu(engine);
 
-        // A window measures its frames (vertical sync paces them); a real-time headless run sleeps
-        // to one frame per physics step.
-        engine::RealTimeFrames pacer(options.headless ? static_cast<int>(std::lround(1.0 / engineOptions.headlessFrameTime)) : 0);
+        // A window measures its frames (vertical sync paces them). A real-time headless run sleeps:
+        // --realtime to a phone's 60 frames per second (the physics keeps its fixed 50 Hz step, so
+        // one frame in six runs none), a linked race by itself to one frame per physics step.
+        const int stepsPerSecond = static_cast<int>(std::lround(1.0 / engineOptions.headlessFrameTime));
+        engine::RealTimeFrames pacer(!options.headless ? 0 : realTimeAsked ? kRealTimeFramesPerSecond : stepsPerSecond);
         const bool paced = !options.headless || options.realTime;
         int frame = 0;
         while (!engine.quitRequested() && (options.frames < 0 || frame < options.frames)) {

@@ -5,7 +5,8 @@
 # build/fuzz, runs each for SECONDS on its committed seeds (fuzz/corpus/<target>/) plus what earlier
 # runs found (build/fuzz/corpus/<target>/), names each target as it finishes and ends with a
 # one-line summary. A crash, leak or sanitizer report leaves its input in build/fuzz/findings/
-# and makes the run exit 1. FUZZ_JOBS=n runs n targets at once (default 1).
+# and makes the run exit 1. FUZZ_JOBS=n runs n targets at once (default 1); FUZZ_FORKS=n runs each
+# target in n worker processes (libFuzzer's fork mode; its figures are the workers' sums).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
@@ -38,16 +39,30 @@ fi
 mkdir -p "$dir/findings" "$dir/logs"
 start=$(date +%s)
 
+forks="${FUZZ_FORKS:-1}"
+[[ "$forks" =~ ^[0-9]+$ ]] && (( forks >= 1 )) || { echo "fuzz: FUZZ_FORKS must be 1 or more (got '$forks')" >&2; exit 2; }
+
+# Executions of one run: the final statistics of a single process; in fork mode the parent's last
+# progress line ("#N: cov: ...") counts every worker's executions.
+executed_units() {
+  if (( forks > 1 )); then
+    sed -n 's/^#\([0-9][0-9]*\): cov:.*/\1/p' "$1" | tail -1
+  else
+    sed -n 's/^stat::number_of_executed_units: *//p' "$1" | tail -1
+  fi
+}
+
 # One target: its log in build/fuzz/logs/<target>.log, its summary line on standard output.
 run_one() {
   local t="$1" i="$2" n="$3" work="$dir/corpus/$1" log="$dir/logs/$1.log"
   mkdir -p "$work"
-  local status=0
+  local status=0 fork=()
+  (( forks > 1 )) && fork=(-fork="$forks")
   # -close_fd_mask=3: the parsers' own messages (the command line's errors) would drown the log.
-  "$dir/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=3 -timeout=10 \
+  "$dir/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=3 -timeout=10 "${fork[@]}" \
     -artifact_prefix="$dir/findings/$t-" "$work" "$root/fuzz/corpus/$t" >"$log" 2>&1 || status=$?
   local runs cov inputs
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  runs=$(executed_units "$log")
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
   inputs=$(find "$work" -type f | wc -l)
   if (( status == 0 )); then
@@ -72,7 +87,7 @@ failed=0
 total=0
 for t in "${targets[@]}"; do
   [[ "$(cat "$dir/logs/$t.status" 2>/dev/null || echo 1)" == 0 ]] || failed=$((failed + 1))
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/logs/$t.log" | tail -1)
+  runs=$(executed_units "$dir/logs/$t.log")
   total=$((total + ${runs:-0}))
 done
 

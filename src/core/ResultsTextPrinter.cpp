@@ -23,6 +23,12 @@ void ResultsTextPrinter::AppendRaceResults(const std::vector<GameParticipant>& g
     printed_ = std::max(printed_, std::min(gameParticipants.size(), times_ms.size()));
 }
 
+void ResultsTextPrinter::AppendNotFinished(const std::vector<GameParticipant>& gameParticipants) {
+    for (const GameParticipant& g : gameParticipants)
+        std::fprintf(out_, "  %zu. %-12s did not finish\n", ++printed_, g.Name().c_str());
+    std::fflush(out_);
+}
+
 void ResultsTextPrinter::FillRaceResultsTableFromGameParticipants(const std::vector<GameParticipant>& gameParticipants) {
     for (size_t i = 0; i < gameParticipants.size(); ++i)
         std::fprintf(out_, "  %zu. %-12s %d points\n", i + 1, gameParticipants[i].Name().c_str(),

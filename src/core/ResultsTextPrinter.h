@@ -26,6 +26,8 @@ public:
     void ShowOldPersonalBestSingleRace(const SingleRaceResultsInformation&) override {}
     void ShowOldPersonalBestTournament(const TournamentResultsInformation&) override {}
     void ShowNewPersonalBestText() override;
+    // Rows after the finishers for participants whose race was over before they got home.
+    void AppendNotFinished(const std::vector<GameParticipant>& gameParticipants);
 
     // The header of the table being filled ("Race Results", "Tournament Score"), its rows printed
     // so far, and how many tables were started.

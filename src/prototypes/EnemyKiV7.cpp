@@ -102,7 +102,10 @@ void EnemyKiV7::TakeDecision(int32_t steering, int32_t throttle) {
 }
 
 void EnemyKiV7::EndOfEpisode() {
-    const float a = decisionCounter > 0 ? static_cast<float>(decisionCounter) : 1.0f;
+    // The episode ends on the decision that finds the counter at its limit, after that decision was
+    // counted: the per-step figures divide by the decisions counted (one more than the counter), or a
+    // car that never left the asphalt would read 100.1 % on it.
+    const float a = numberOfVelocityMeasurements > 0 ? static_cast<float>(numberOfVelocityMeasurements) : 1.0f;
     const glm::vec3 carPosition =
         _enemyControlKi ? _enemyControlKi->object().transform().position() : object().transform().position();
     const float driven = BezierCurve ? BezierCurve->EstimateLengthBetweenPositions(startPosition, carPosition) : 0.0f;

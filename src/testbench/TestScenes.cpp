@@ -52,11 +52,10 @@ namespace {
 // The flat test oval: its road, walls and start positions, no race on it.
 constexpr const char* kGroundTrack = "Alpha_Map_004";
 
-engine::SceneObject& buildGround(engine::Scene& scene) {
-    engine::Resources::instantiate(std::string("Maps/") + kGroundTrack + "/Track");
-    TrackEnvironment::load(kGroundTrack).apply();
-    engine::SceneObject& grid =
-        engine::Resources::instantiate(std::string("Maps/") + kGroundTrack + "/CheckpointsAndStartpositions_Direction0");
+engine::SceneObject& buildGround(engine::Scene& scene, const std::string& track = kGroundTrack) {
+    engine::Resources::instantiate("Maps/" + track + "/Track");
+    TrackEnvironment::load(track).apply();
+    engine::SceneObject& grid = engine::Resources::instantiate("Maps/" + track + "/CheckpointsAndStartpositions_Direction0");
     // The sensors answer a race; these scenes have none.
     if (engine::SceneObject* sensors = grid.findChild("Checkpoints")) sensors->destroy();
     engine::SceneObject& camera = scene.createObject(MainCameraControl::kObjectName);
@@ -272,6 +271,8 @@ void registerTestScenes() {
 }
 
 engine::SceneObject& buildTestOvalGround(engine::Scene& scene) { return buildGround(scene); }
+engine::SceneObject& buildTrackGround(engine::Scene& scene, const std::string& track) { return buildGround(scene, track); }
+void buildEarlierRaceInterface(engine::Scene& scene) { buildEarlierInterface(scene); }
 engine::SceneObject* testOvalStartPosition(int index) { return startPosition(index); }
 
 const std::vector<std::string>& testSceneNames() {

@@ -1,5 +1,6 @@
-// The earlier master menu's scene "Menu" and the templates of its sub-menus and device rows.
-// In the developer's editor view (--editor) it opens on the multiplayer view with a sample device.
+// The earlier prototype's scenes: the master menu "Menu" (with the templates of its sub-menus and
+// list rows), "Lobby", "UI-Alpha" and "Versus_Demo_Alpha". In the developer's editor view
+// (--editor) the master menu opens on the multiplayer view with a sample device.
 #pragma once
 
 #include <functional>

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "frontend/earlier/EarlierSceneLoad.h"
 #include "frontend/earlier/InMemoryDatabase.h"
 
 void MasterMenuController::onStart() {
@@ -31,14 +32,8 @@ void MasterMenuController::SwitchToMenu(const std::string& menuTemplate) {
     currentMenu = made.ref();
 }
 
-void MasterMenuController::loadScene(const char* name) {
-    // Not every earlier scene is built: a button to one that is missing says so and stays.
-    if (!engine::SceneRegistry::has(name)) {
-        engine::Log::error("master menu: the scene \"{}\" is not there", name);
-        return;
-    }
-    engine().scenes().loadAsync(name, engine::LoadSceneMode::Single);
+void MasterMenuController::EnterAlphaMainMenu() {
+    if (earlier_ui::canLoadScene("UI-Alpha")) engine().scenes().loadAsync("UI-Alpha", engine::LoadSceneMode::Single);
 }
-void MasterMenuController::EnterAlphaMainMenu() { loadScene("UI-Alpha"); }
-void MasterMenuController::LoadLobbyScene() { loadScene("Lobby"); }
-void MasterMenuController::LoadSingleplayerDemo() { loadScene("Versus_Demo_Alpha"); }
+void MasterMenuController::LoadLobbyScene() { startTask(earlier_ui::loadSceneTask(engine(), "Lobby")); }
+void MasterMenuController::LoadSingleplayerDemo() { startTask(earlier_ui::loadSceneTask(engine(), "Versus_Demo_Alpha")); }

@@ -25,7 +25,4 @@ public:
 
     void onStart() override;
     void onDestroy() override;
-
-private:
-    void loadScene(const char* name);
 };

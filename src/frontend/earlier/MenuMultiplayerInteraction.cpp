@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "core/RaceParticipant.h"
+#include "frontend/earlier/EarlierWidgets.h"
 #include "frontend/earlier/MasterMenuController.h"
 #include "multiplayer/BluetoothConnector.h"
 #include "testbench/DevRaceOptions.h"
@@ -12,20 +14,13 @@
 namespace {
 constexpr double kPullInterval_s = 0.25;
 Connectivity::BluetoothConnector& link() { return Connectivity::BluetoothConnector::Instance(); }
-void setText(const engine::ObjectRef& ref, const std::string& text) {
-    if (engine::SceneObject* o = ref.get())
-        if (auto* t = o->getComponent<engine::Text>()) t->setText(text);
-}
-std::string textOf(const engine::ObjectRef& ref) {
-    engine::SceneObject* o = ref.get();
-    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
-    return t ? t->text() : std::string();
-}
 }  // namespace
 
+using earlier_ui::setText;
+using earlier_ui::textOf;
+
 void View_BluetoothDevice::onStart() {
-    if (engine::SceneObject* b = button_Start.get())
-        if (auto* button = b->getComponent<engine::Button>()) button->onClick.addListener([this] { connect(); });
+    earlier_ui::onClick(button_Start, [this] { connect(); });
 }
 
 void View_BluetoothDevice::Show(const ObjectModel::BluetoothDevice& device) {
@@ -132,7 +127,26 @@ void MenuMultiplayerInteraction::MakeDeviceVisible() {
 }
 
 void MenuMultiplayerInteraction::BTN_Back() {
-    if (MasterMenuController::Instance) MasterMenuController::Instance->Home();
+    if (MasterMenuController* m = menu()) m->Home();
+}
+
+void MenuMultiplayerInteraction::Button_TestMutiplayer() { engine::Log::error("War mal mit LobbyINputStorage gelöst"); }
+void MenuMultiplayerInteraction::Button_TestOnlyPlayer() { engine::Log::error("War mal mit LobbyINputStorage gelöst"); }
+
+std::vector<std::unique_ptr<RaceParticipant>> MenuMultiplayerInteraction::GenerateTestParticipantOnlyPlayer() {
+    std::vector<std::unique_ptr<RaceParticipant>> list;
+    list.push_back(RaceParticipant::GenerateNew(nullptr, RaceParticipant::Purpose::PLAYER_SINGLE, 0,
+                                                AvailableVehicles::CompactRallyCar, AvailabeMaterials::BLUE, -1));
+    return list;
+}
+
+std::vector<std::unique_ptr<RaceParticipant>> MenuMultiplayerInteraction::GenerateTestParticipantsMulti() {
+    std::vector<std::unique_ptr<RaceParticipant>> list;
+    list.push_back(RaceParticipant::GenerateNew(nullptr, RaceParticipant::Purpose::PLAYER_MULTI, 0,
+                                                AvailableVehicles::CompactRallyCar, AvailabeMaterials::BLUE, -1));
+    list.push_back(RaceParticipant::GenerateNew(nullptr, RaceParticipant::Purpose::ENEMY_MULTI_HUMAN, 1,
+                                                AvailableVehicles::CompactRallyCar, AvailabeMaterials::BLUE, -1));
+    return list;
 }
 
 void MenuMultiplayerInteraction::addSampleToList() {

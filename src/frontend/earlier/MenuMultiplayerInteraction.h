@@ -3,13 +3,17 @@
 // editor view the paired list also shows a sample device, kept across its pulls.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
+#include "frontend/earlier/MenuInteractionBase.h"
 #include "frontend/earlier/ScrollViewAdapter.h"
 #include "multiplayer/BluetoothDevice.h"
+
+class RaceParticipant;
 
 class MenuMultiplayerInteraction;
 
@@ -51,7 +55,7 @@ private:
     engine::TaskHandle discovery_{};
 };
 
-class MenuMultiplayerInteraction : public engine::Component {
+class MenuMultiplayerInteraction : public MenuInteractionBase {
 public:
     engine::ObjectRef TXT_MakeDeviceVisible, TXT_StartDiscovery;
     engine::ComponentRef<ScrollViewAdapter_Paired> scrollView_PairedDevices;
@@ -62,6 +66,13 @@ public:
     void MakeDeviceVisible();
     void BTN_Back();
     void addSampleToList();
+    // The two test starts went through the lobby store that is gone: they only say so.
+    void Button_TestMutiplayer();
+    void Button_TestOnlyPlayer();
+    void MeConnectedToServer() {}
+    void ClientHasConnectedToMe() {}
+    static std::vector<std::unique_ptr<RaceParticipant>> GenerateTestParticipantOnlyPlayer();
+    static std::vector<std::unique_ptr<RaceParticipant>> GenerateTestParticipantsMulti();
 
 private:
     void setStatus(const std::string& mac, const std::string& status);

@@ -103,9 +103,9 @@ TEST_F(EnemyKiV7Test, TheEpisodeEndsAfterItsDecisionsWithItsStatisticsAndMessage
     EXPECT_EQ(agent_->_verticalInput, 1);
     const engine::StatsRecorder& stats = runtime_.stats();
     EXPECT_DOUBLE_EQ(stats.value("Custom/CollisionsWithWallTotal"), 2.0);
-    EXPECT_DOUBLE_EQ(stats.value("Custom/CollisionsWithWallPerStep"), 0.5);
+    EXPECT_NEAR(stats.value("Custom/CollisionsWithWallPerStep"), 0.4, 1e-6);
     EXPECT_NEAR(stats.value("Custom/AverageVelocity"), 20.0, 1e-5);
-    EXPECT_DOUBLE_EQ(stats.value("Custom/PercentageOnAsphalt"), 1.0);  // 4 of 5 decisions, over the counter 4
+    EXPECT_NEAR(stats.value("Custom/PercentageOnAsphalt"), 0.8, 1e-6);  // 4 of the 5 decisions counted
     EXPECT_DOUBLE_EQ(stats.value("Custom/DrivenDistance"), 0.0);        // no ideal line given
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("Ending Episode.\n Reward: ", 0), 0u) << lines.back();

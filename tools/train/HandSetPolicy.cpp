@@ -30,4 +30,28 @@ engine::PolicyModel MakeHandSetPolicy() {
     return engine::PolicyModel(engine::Mlp({layer}), engine::ActionShape{{3, 3, 2}, 0}, provenance);
 }
 
+engine::PolicyModel MakeLostKiHandSetPolicy() {
+    // One linear layer from the 6 observations to the 3 + 3 logits, steering as above on the
+    // fourth observation (the signed angle to the target / 180).
+    engine::DenseLayer layer;
+    layer.inputs = 6;
+    layer.outputs = 6;
+    layer.activation = engine::Activation::Linear;
+    layer.weights.assign(36, 0.0f);
+    layer.biases.assign(6, 0.0f);
+    const auto weight = [&layer](int output, int input) -> float& { return layer.weights[output * 6 + input]; };
+    constexpr float k = 100.0f;
+    constexpr float c = k * 6.0f / 180.0f;
+    weight(0, 3) = -k;
+    layer.biases[1] = c;
+    weight(2, 3) = k;
+    layer.biases[5] = 1.0f;  // full throttle
+
+    engine::PolicyProvenance provenance;
+    provenance.seed = 0;
+    provenance.codeRevision = "none";
+    provenance.trainer = "hand-set";
+    return engine::PolicyModel(engine::Mlp({layer}), engine::ActionShape{{3, 3}, 0}, provenance);
+}
+
 }  // namespace train

@@ -8,5 +8,7 @@
 namespace train {
 
 engine::PolicyModel MakeHandSetPolicy();
+// The recovery agent's (6 observations, steering and throttle): the start its training goes on from.
+engine::PolicyModel MakeLostKiHandSetPolicy();
 
 }  // namespace train

@@ -3,7 +3,8 @@
 //       trains one policy slot on its tracks (the config's settings, overridden by the options given)
 //   train evaluate [--policy F] --track T --direction D --difficulty K --laps L --seeds S [--driver policy|line|both] --json F
 //       time trials of one car alone, driven by a policy or by the line-following script
-//   train handset --out FILE   writes the hand-set stand-in policy (steer at the target, full throttle)
+//   train [--slot lostKIBrain] handset --out FILE   writes the hand-set stand-in policy (steer at the target,
+//       full throttle), or the recovery agent's, which its training starts from
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -66,8 +67,10 @@ int main(int argc, char** argv) {
     try {
         game::registerGameContent();
         if (*handset) {
-            engine::PolicyFile::save(train::MakeHandSetPolicy(), handsetOut);
-            std::printf("train: wrote the hand-set stand-in policy to %s\n", handsetOut.c_str());
+            const bool lost = slot == train::kLostKiSlot;
+            engine::PolicyFile::save(lost ? train::MakeLostKiHandSetPolicy() : train::MakeHandSetPolicy(), handsetOut);
+            std::printf("train: wrote the hand-set %s policy to %s\n", lost ? "recovery agent's" : "stand-in",
+                        handsetOut.c_str());
             return 0;
         }
         if (*evaluate) {

@@ -22,11 +22,22 @@ std::string readAll(const std::filesystem::path& file) {
     return text.str();
 }
 
-TEST(HandSetPolicy, CommittedFileMatchesAFreshOne) {
+TEST(HandSetPolicy, CommittedFilesMatchFreshOnes) {
     const auto fresh = std::filesystem::temp_directory_path() / ("tiltrally-handset-" + std::to_string(::getpid()) + ".json");
-    engine::PolicyFile::save(train::MakeHandSetPolicy(), fresh);
-    const auto committed = engine::Resources::requireFile("ML-KI/Brains/HandSetStandIn", {".json"});
-    EXPECT_EQ(readAll(committed), readAll(fresh)) << "remake it with: train handset --out assets/ML-KI/Brains/HandSetStandIn.json";
+    const struct {
+        engine::PolicyModel policy;
+        const char* asset;
+        const char* remake;
+    } cases[] = {
+        {train::MakeHandSetPolicy(), "ML-KI/Brains/HandSetStandIn", "train handset --out assets/ML-KI/Brains/HandSetStandIn.json"},
+        {train::MakeLostKiHandSetPolicy(), "ML-KI/Brains/LostKiHandSetStandIn",
+         "train --slot lostKIBrain handset --out assets/ML-KI/Brains/LostKiHandSetStandIn.json"},
+    };
+    for (const auto& c : cases) {
+        engine::PolicyFile::save(c.policy, fresh);
+        const auto committed = engine::Resources::requireFile(c.asset, {".json"});
+        EXPECT_EQ(readAll(committed), readAll(fresh)) << "remake it with: " << c.remake;
+    }
     std::filesystem::remove(fresh);
 }
 

@@ -77,8 +77,9 @@ KISpawnerLostKi& Build(engine::Scene& scene, AvailableMaps map, RaceDirection di
     spawner.direction = direction;
     spawner.kiMode = mode;
     spawner.startPositions = startsBesideRoad(scene, routes);
-    // Only the track's own ground and walls block the agents' sight, never the cars.
-    spawner.layerMask = engine::Layers::mask({"Default", "DriveableGround", "WallPhysical", "Wall"});
+    // The terrain and the walls block the agents' sight, never the cars nor the road surface: a
+    // car on the verge looks at the checkpoints over the road's edge at the height of its roof.
+    spawner.layerMask = engine::Layers::mask({"Default", "WallPhysical", "Wall"});
     if (withViews)
         scene.createObject("KICameraCoordinator").addComponent<KICameraCoordinator>().topViews = topViews(scene, routes);
     return spawner;

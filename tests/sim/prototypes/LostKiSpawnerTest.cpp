@@ -77,7 +77,8 @@ TEST_F(LostKiSpawnerTest, LostCarsGetTheirAgentsRoutesAndTheCameraTheLastCar) {
         EXPECT_EQ(agent->layerMask, 0x10u);
         EXPECT_EQ(agent->maxDistanceToCheckpoint, 45.0f);
         EXPECT_EQ(agent->_kiMode, KiMode::INFERENCE);
-        EXPECT_EQ(agent->brain, nullptr);  // the slot is empty: the heuristic drives
+        ASSERT_NE(agent->brain, nullptr);  // inference: the slot's trained policy
+        EXPECT_EQ(agent->brain->observationSize(), LostKI::kObservationCount);
         ASSERT_NE(agent->_enemyControlKi, nullptr);
         EXPECT_NEAR(glm::distance(agent->_enemyControlKi->rigidbody->position(), glm::vec3(5, 1, 5)), 0.0f, 2.0f);
         EXPECT_EQ(agent->_enemyControlKi->mode, VehicleMode::RACING);

@@ -2,6 +2,8 @@
 // and the committed files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
@@ -104,7 +106,26 @@ TEST(KiBrains, EveryCommittedSlotLoadsAPolicyOfTheAgentsShape) {
         EXPECT_EQ(p.specs.at("numberOfFixedUpdatesBetweenDecisions"), specs.numberOfFixedUpdatesBetweenDecisions);
         EXPECT_EQ(p.specs.at("distanceBetweenCheckpoints"), specs.distanceBetweenCheckpoints);
     }
-    EXPECT_EQ(brains.PathOf("lostKIBrain"), "");  // the recovery agent has no policy yet
+    // The recovery agent's slot: its trained policy of its own shape, judged on tracks it did not train on.
+    EXPECT_EQ(brains.PathOf("lostKIBrain"), "ML-KI/Brains/lost_ki_v1.0.0");
+    const auto lost = KiBrains::LoadPolicy("lostKIBrain", brains.PathOf("lostKIBrain"));
+    const engine::PolicyProvenance& p = lost->provenance();
+    EXPECT_EQ(p.trainer, "evolution-strategies");
+    EXPECT_EQ(p.config.value("slot", ""), "lostKIBrain");
+    EXPECT_FALSE(p.tracks.empty());
+    EXPECT_TRUE(p.levels.empty());
+    EXPECT_GT(p.wallSeconds, 0.0);
+    EXPECT_EQ(p.prefixSha256.size(), 64u);
+    int judgedOn = 0;
+    for (const auto& [name, value] : p.figures)
+        if (name.rfind("firstTargetRate ", 0) == 0) {
+            ++judgedOn;
+            EXPECT_EQ(std::count(p.tracks.begin(), p.tracks.end(), name.substr(16)), 0) << name;
+        }
+    EXPECT_EQ(judgedOn, 2);
+    const LostKiSpecs lostSpecs = LostKiSpecs::Load();
+    EXPECT_EQ(p.specs.at("numberOfFixedUpdatesBetweenDecisions"), lostSpecs.numberOfFixedUpdatesBetweenDecisions);
+    EXPECT_EQ(p.specs.at("maxDistanceFromCheckpoint"), lostSpecs.maxDistanceFromCheckpoint);
     for (int d = 0; d < 2; ++d) EXPECT_NE(KIUtils::GetMainKiBrain(AvailableMaps::Desert, d), nullptr);
 }
 

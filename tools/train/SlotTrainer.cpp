@@ -122,4 +122,13 @@ engine::PolicyModel TrainSlot(const TrainingConfig& config,
     return policy;
 }
 
+double HeldOutReward(const TrainingConfig& config, const engine::PolicyModel& policy) {
+    engine::EsConfig es;
+    es.seed = config.seed;
+    es.threads = config.threads;
+    const EpisodeSetup setup = config.Episodes();
+    engine::EvolutionStrategies evaluator(es, policy, [setup] { return std::make_unique<TrackTrainingEnvironment>(setup); });
+    return evaluator.evaluate(policy, HeldOutSeed(config.seed), config.heldOutEpisodes);
+}
+
 }  // namespace train

@@ -139,8 +139,7 @@ double HeldOutReward(const TrainingConfig& config, const engine::PolicyModel& po
     engine::EsConfig es;
     es.seed = config.seed;
     es.threads = config.threads;
-    const EpisodeSetup setup = config.Episodes();
-    engine::EvolutionStrategies evaluator(es, policy, [setup] { return std::make_unique<TrackTrainingEnvironment>(setup); });
+    engine::EvolutionStrategies evaluator(es, policy, SlotTask::For(config).environments);
     return evaluator.evaluate(policy, HeldOutSeed(config.seed), config.heldOutEpisodes);
 }
 

@@ -135,4 +135,12 @@ engine::PolicyModel TrainSlot(const TrainingConfig& config,
     return policy;
 }
 
+double HeldOutReward(const TrainingConfig& config, const engine::PolicyModel& policy) {
+    engine::EsConfig es;
+    es.seed = config.seed;
+    es.threads = config.threads;
+    engine::EvolutionStrategies evaluator(es, policy, SlotTask::For(config).environments);
+    return evaluator.evaluate(policy, HeldOutSeed(config.seed), config.heldOutEpisodes);
+}
+
 }  // namespace train

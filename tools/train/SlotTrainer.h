@@ -40,4 +40,7 @@ struct SlotTask {
 engine::PolicyModel TrainSlot(const TrainingConfig& config,
                               const std::function<void(const GenerationProgress&)>& onGeneration = {});
 
+// The mean reward of `policy` on the config's held-out episodes: the figure a run records.
+double HeldOutReward(const TrainingConfig& config, const engine::PolicyModel& policy);
+
 }  // namespace train

@@ -152,12 +152,14 @@ void MainKiTraining::ProcessDecision(const glm::vec3& position) {
     if (const KiCheckpoint* next = GetCurrentCheckpoint(); next && glm::distance(position, next->position) > kStrayDistance)
         EndEpisode(EpisodeEnd::FellOfMap);
     if (rule_.supervisorEnds) {
-        const double decision_s = Specs.numberOfFixedUpdatesBetweenDecisions * engine::Time::kFixedDeltaTime;
-        if (DecisionsSinceLastCheckpoint * decision_s > kSupervisorTargetWait_s) EndEpisode(EpisodeEnd::TooLong);
+        // In whole decisions (0.1 s each), so 7 s is 70 decisions exactly and the 71st ends it.
+        const double decision_s = Specs.numberOfFixedUpdatesBetweenDecisions * static_cast<double>(engine::Time::kFixedDeltaTime);
+        const auto decisions = [decision_s](double seconds) { return static_cast<int32_t>(std::lround(seconds / decision_s)); };
+        if (DecisionsSinceLastCheckpoint > decisions(kSupervisorTargetWait_s)) EndEpisode(EpisodeEnd::TooLong);
         if (forwardSpeed > kSupervisorMinSpeed) {
             wasFastOnce_ = true;
             slowDecisions_ = 0;
-        } else if (wasFastOnce_ && ++slowDecisions_ * decision_s > kSupervisorSlowWait_s) {
+        } else if (wasFastOnce_ && ++slowDecisions_ > decisions(kSupervisorSlowWait_s)) {
             EndEpisode(EpisodeEnd::TooSlow);
         }
     }

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/link/TcpLinkPlugin.h"
+#include "frontend/menu/LinkedRaceSetUp.h"
 #include "multiplayer/BluetoothAPI.h"
 #include "multiplayer/BluetoothConnection.h"
 #include "multiplayer/BluetoothConnector.h"
@@ -25,14 +26,6 @@ Connectivity::BluetoothConnector& connector() { return Connectivity::BluetoothCo
 void say(const std::string& line) {
     std::printf("tiltrally: %s\n", line.c_str());
     std::fflush(stdout);
-}
-
-// The other player's name as it may be shown: control characters dropped.
-std::string printable(const std::string& name) {
-    std::string out;
-    for (unsigned char c : name)
-        if (c >= 0x20 && c != 0x7f) out.push_back(static_cast<char>(c));
-    return out;
 }
 
 }  // namespace
@@ -161,13 +154,15 @@ engine::Task LinkedRaceStart::Run() {
     const double synced = engine().time().unscaledTime;
 
     // The ready handshake: the server sends its set-up (key 7), the client answers with its car (key 8).
-    if (server) SendOwnSetUp(Keys::READY_TO_LOAD_MAP_SERVER);
+    if (server) {
+        LinkedRaceSetUp::SetPrice(menu);
+        SendOwnSetUp(Keys::READY_TO_LOAD_MAP_SERVER);
+    }
     const Keys awaited = server ? Keys::READY_TO_LOAD_MAP_CLIENT : Keys::READY_TO_LOAD_MAP_SERVER;
     std::optional<MessageStructs::MenuSettingsTransfer> other;
     co_await engine::waitUntil([&] {
         // Polled from the store: a message that came before any listener would never be announced.
-        auto messages = connector().getMessagesOfType<MessageStructs::MenuSettingsTransfer>(awaited);
-        if (!messages.empty()) other = messages.back();
+        if (!other) other = LinkedRaceSetUp::TakeNewest(awaited);
         return other.has_value() || lost_ || engine().time().unscaledTime - synced >= kCountdownLimit_s;
     });
     if (!other) {
@@ -178,17 +173,10 @@ engine::Task LinkedRaceStart::Run() {
         Fail("the other game chose no track");
         co_return;
     }
-    menu.vehicleMultiplayerEnemy = static_cast<AvailableVehicles>(other->vehicleMainPlayer);
-    menu.materialOfMultiplayerEnemy = static_cast<AvailabeMaterials>(other->materialOfMainPlayer);
-    menu.nameOfMultiplayerEnemy = printable(other->nameOfMainPlayer);
-    if (!server) {
-        menu.gameMode = static_cast<GameMode>(other->gameMode);
-        menu.selectedMap = static_cast<AvailableMaps>(other->selectedMap);
-        menu.mapDirection = other->mapDirection;
-        menu.numberOfLaps = other->numberOfLaps;
-        menu.tournamentMaps = {{{static_cast<AvailableMaps>(other->tournamentMap1), other->tournamentDirection1},
-                                {static_cast<AvailableMaps>(other->tournamentMap2), other->tournamentDirection2},
-                                {static_cast<AvailableMaps>(other->tournamentMap3), other->tournamentDirection3}}};
+    if (server) {
+        LinkedRaceSetUp::TakeOtherPlayer(*other, menu);
+    } else {
+        LinkedRaceSetUp::TakeServerSetUp(*other, menu);
         SendOwnSetUp(Keys::READY_TO_LOAD_MAP_CLIENT);
     }
     say("versus race against " + (menu.nameOfMultiplayerEnemy->empty() ? std::string("the other player")

@@ -91,6 +91,7 @@ public:
     void stopListeningForMessages();
     void registerMessageListenerForKey(std::uint8_t key, CallbackFunction callback);
     void unregisterMessageListenerForKey(std::uint8_t key);
+    bool hasMessageListenerForKey(std::uint8_t key) const { return messageListeners.count(key) > 0; }
     void unregisterAllMessageListenerAndEmptyMessageStorage();
     void ClearMessageStorage() { _messageStorage.Clear(); }
     void ClearMessageStorageForKey(std::uint8_t key) { _messageStorage.ClearMessageStorageOfKey(key); }

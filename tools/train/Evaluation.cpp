@@ -1,46 +1,37 @@
 #include "train/Evaluation.h"
 
+#include "train/EvaluationRace.h"
 #include "train/TrainingConfig.h"
 
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <numeric>
-#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "core/GameLayers.h"
-#include "core/MapDatabase.h"
-#include "core/Race.h"
-#include "core/RaceController.h"
 #include "core/RaceParticipant.h"
 #include "engine/input/Input.h"
-#include "testbench/DevRaceOptions.h"
 #include "testbench/LineFollowingPhone.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/math/Rotation.h"
 #include "engine/ml/AgentRuntime.h"
 #include "engine/ml/PolicyFile.h"
 #include "engine/ml/trainer/SeedMix.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/storage/AtomicFile.h"
 #include "opponents/EnemyControlKi.h"
 #include "opponents/KIUtils.h"
-#include "opponents/KISpawnerV8.h"
 #include "opponents/KiController.h"
 #include "opponents/MainKiInference.h"
 #include "opponents/RespawnReason.h"
-#include "scenes/TrainingScenes.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleDatabase.h"
-#include "vehicles/VehicleSpawner.h"
 
 namespace train {
 namespace {
@@ -60,139 +51,87 @@ struct Trial {
     Specification tuning;  // the policy car's, after its level and random factor
 };
 
-// Times laps by the crossing lines of the route the car follows: a lap ends each time the
-// route's start checkpoint is crossed, the others crossed in order before it.
-class LapTimer {
-public:
-    LapTimer(const RouteOption& option, int firstTarget, int start) : option_(option), target_(firstTarget), start_(start) {}
-    // Returns true when this position completes a crossing of the start line.
-    bool Step(const glm::vec3& position) {
-        bool lap = false;
-        // A respawn may put the car past a few lines at once; a handful per step catches up.
-        for (int i = 0; i < 8 && option_[static_cast<size_t>(target_)].HasCrossedLine(position); ++i) {
-            if (target_ == start_) lap = true;
-            target_ = (target_ + 1) % static_cast<int>(option_.size());
-        }
-        return lap;
+// The world a trial races in: seeded by the trial, with the game's layers, physics and agents.
+struct TrialWorld {
+    explicit TrialWorld(uint64_t seed) : world(options(seed)), physics(world) {
+        registerGameLayers();
+        world.addSystem(runtime);
     }
-
-private:
-    const RouteOption& option_;
-    int target_;
-    int start_;
+    ~TrialWorld() { world.removeSystem(runtime); }
+    static engine::EngineOptions options(uint64_t seed) {
+        engine::EngineOptions o;
+        o.seed = seed;
+        return o;
+    }
+    engine::Engine world;
+    engine::PhysicsWorld physics;
+    engine::AgentRuntime runtime;
 };
 
+AvailableVehicles TrialVehicle(int k) {
+    engine::Random draw(engine::mixSeed(kEvaluationSeed, {static_cast<uint64_t>(k), 0}));
+    return VehicleDatabase::GetRandomVehicle(draw);
+}
+
+void TakeLaps(Trial& trial, const RaceTrialLaps& laps) {
+    trial.lapTimes_s = laps.lapTimes_s;
+    trial.finished = laps.finished;
+    trial.lapRestarts = laps.lapRestarts;
+}
+
+// The race opponent as a race builds it (routes, supervisor, the level's tuning with its random
+// factor), driving the evaluated policy.
 Trial RunPolicyTrial(const EvaluationRequest& request, const std::shared_ptr<const engine::PolicyModel>& policy, int k) {
     Trial trial;
-    engine::Random draw(engine::mixSeed(kEvaluationSeed, {static_cast<uint64_t>(k), 0}));
-    const AvailableVehicles vehicle = VehicleDatabase::GetRandomVehicle(draw);
-    trial.car = VehicleDatabase::GetInternalModelName(vehicle);
-
-    engine::EngineOptions options;
-    options.seed = engine::mixSeed(kEvaluationSeed, {static_cast<uint64_t>(k), 1});
-    engine::Engine world(options);
-    registerGameLayers();
-    engine::PhysicsWorld physics(world);
-    engine::AgentRuntime runtime;
-    world.addSystem(runtime);
-    world.scenes().load(trainingSceneName(request.track.map));
-    auto* spawner = world.find("KISpawnerV8")->getComponent<KISpawnerV8>();
-    spawner->numberOfAgents = 0;
-    spawner->checkpointMarkerTemplate.clear();
-
-    const auto routes = std::make_shared<const RouteOptions>(
-        KIUtils::LoadKiCheckpoints(request.track.map, static_cast<int>(request.track.direction)));
-    if (routes->empty()) throw std::runtime_error("evaluate: no routes for " + TrackDirectionName(request.track));
-    const int optionIndex = draw.range(0, static_cast<int>(routes->size()));
-    const RouteOption& option = (*routes)[static_cast<size_t>(optionIndex)];
-    const int start = KIUtils::FindStartCheckpointIndex(option);
-    const int size = static_cast<int>(option.size());
-    // Standing two checkpoints before the start line, as on a grid.
-    const int placed = (start - 2 + size) % size;
-    const KiCheckpoint& at = option[static_cast<size_t>(placed)];
-    const glm::quat heading = engine::math::lookRotation(glm::vec3(at.normal.x, 0, at.normal.z), glm::vec3(0, 1, 0));
-    auto* car = dynamic_cast<EnemyControlKi*>(VehicleSpawner::SpawnVehicle(
-        vehicle, at.position + glm::vec3(0, 1, 0), heading, RaceParticipant::Purpose::ENEMY_SINGLE_KI,
-        AvailabeMaterials::BLUE, false, request.level, request.track.map));
-    if (!car) throw std::runtime_error("evaluate: the car " + trial.car + " could not be built");
-    auto* supervisor = car->kiSystem->getComponent<KiController>();
-    auto* agent = car->kiSystem->findChild("AV8_ML-Wrapper")->getComponent<MainKiInference>();
-    supervisor->SetKiCheckpointOptions(routes);
-    supervisor->Init(request.track.map, request.track.direction, optionIndex, vehicle);
-    agent->Init(policy, routes, optionIndex, (placed + 1) % size);
-    car->mode = VehicleMode::RACING;
-    world.runFrame();
-    trial.tuning = car->specsOriginal;
-
-    LapTimer timer(option, (placed + 1) % size, start);
-    int crossings = 0;  // of the start line: the first begins the out-lap, the second the first timed lap
-    double lapStarted = 0.0;
-    const int wanted = request.laps + 2;
-    while (crossings < wanted) {
-        world.runFrame();
-        const double now = world.time().fixedTime;
-        if (car->IsSetUp() && timer.Step(agent->object().transform().position())) {
-            ++crossings;
-            if (crossings >= 3) trial.lapTimes_s.push_back(now - lapStarted);
-            lapStarted = now;
-        }
-        if (now - lapStarted > kLapLimit_s) break;
-    }
-    trial.finished = crossings >= wanted;
-    for (RespawnReason r : kReasons) trial.respawns[static_cast<int>(r)] = supervisor->RespawnCount(r);
-    world.removeSystem(runtime);
+    TrialWorld trialWorld(engine::mixSeed(kEvaluationSeed, {static_cast<uint64_t>(k), 1}));
+    RaceTrialPlan plan;
+    plan.track = request.track;
+    plan.level = request.level;
+    plan.vehicle = TrialVehicle(k);
+    plan.purpose = RaceParticipant::Purpose::ENEMY_SINGLE_KI;
+    plan.timedLaps = request.laps;
+    plan.lapLimit_s = kLapLimit_s;
+    trial.car = VehicleDatabase::GetInternalModelName(plan.vehicle);
+    KiController* supervisor = nullptr;
+    plan.onCarReady = [&](Vehicle& vehicle) {
+        auto* car = dynamic_cast<EnemyControlKi*>(&vehicle);
+        engine::SceneObject* wrapper = car && car->kiSystem ? car->kiSystem->findChild("AV8_ML-Wrapper") : nullptr;
+        auto* agent = wrapper ? wrapper->getComponent<MainKiInference>() : nullptr;
+        if (!agent) throw std::runtime_error("evaluate: the race built " + trial.car + " without its driver agent");
+        supervisor = car->kiSystem->getComponent<KiController>();
+        // The race gave it the slot's policy; the evaluated one takes over before the start.
+        if (agent->Brain() != policy)
+            agent->Init(policy, agent->Checkpoints, agent->CurrentOptionIndex, agent->CurrentTargetCheckpointIndex);
+        trial.tuning = car->specsOriginal;
+    };
+    const RaceTrialLaps laps = RunRaceTrial(trialWorld.world, plan);
+    if (!laps.carBuilt) throw std::runtime_error("evaluate: the race on " + TrackDirectionName(request.track) + " built no car");
+    TakeLaps(trial, laps);
+    if (supervisor)
+        for (RespawnReason r : kReasons) trial.respawns[static_cast<int>(r)] = supervisor->RespawnCount(r);
     return trial;
 }
 
-// The line-following script on the track's own race scene, as the developer's single-car debug
-// race runs it: one player car alone, timed by the race's sensors, given the policy car's tuning.
+// The line-following script drives the race's player car: the same model as the policy's trial,
+// given that car's tuning.
 Trial RunLineTrial(const EvaluationRequest& request, const Specification& tuning, int k) {
     Trial trial;
-    engine::EngineOptions options;
-    options.seed = engine::mixSeed(kEvaluationSeed, {static_cast<uint64_t>(k), 2});
-    engine::Engine world(options);
-    registerGameLayers();
-    engine::PhysicsWorld physics(world);
-    engine::AgentRuntime runtime;
-    world.addSystem(runtime);
+    TrialWorld trialWorld(engine::mixSeed(kEvaluationSeed, {static_cast<uint64_t>(k), 2}));
     engine::Input input(std::make_unique<LineFollowingPhone>());
-    world.addSystem(input);
-    DevRaceOptions::Reset();
-    DevRaceOptions::mode = SingleMultiPlayerMode::Map_Testing_Single;
-    DevRaceOptions::direction = request.track.direction;
-    DevRaceOptions::laps = request.laps + 2;
-    world.scenes().load(MapDatabase::GetSceneName(request.track.map));
-
-    bool tuned = false;
-    int32_t lastLap = 0;
-    double lapStarted = 0.0;
-    const double limit_s = kLapLimit_s * (request.laps + 2);
-    while (world.time().fixedTime < limit_s && static_cast<int>(trial.lapTimes_s.size()) < request.laps) {
-        world.runFrame();
-        auto* controller = world.findComponent<RaceController>();
-        Race* race = controller ? controller->GetCurrentRace() : nullptr;
-        RaceParticipant* player = race ? race->FindPlayer() : nullptr;
-        if (!player || !player->vehicle) continue;
-        auto* car = dynamic_cast<Vehicle*>(player->vehicle.get());
-        if (!tuned && car && car->IsSetUp()) {
-            car->AssignOriginalSpecification(tuning);
-            trial.car = VehicleDatabase::GetInternalModelName(car->vehicleModel);
-            tuned = true;
-        }
-        const double now = world.time().fixedTime;
-        if (player->lap_official < lastLap) ++trial.lapRestarts;
-        if (player->lap_official > lastLap) {
-            // Lap 1 begins at the first crossing of the start line and lap 2 ends the out-lap.
-            if (player->lap_official >= 3) trial.lapTimes_s.push_back(now - lapStarted);
-            lapStarted = now;
-        }
-        lastLap = player->lap_official;
-        if (lastLap >= 1 && now - lapStarted > kLapLimit_s) break;
-    }
-    trial.finished = static_cast<int>(trial.lapTimes_s.size()) >= request.laps;
-    DevRaceOptions::Reset();
-    world.removeSystem(input);
-    world.removeSystem(runtime);
+    trialWorld.world.addSystem(input);
+    RaceTrialPlan plan;
+    plan.track = request.track;
+    plan.level = request.level;
+    plan.vehicle = TrialVehicle(k);
+    plan.purpose = RaceParticipant::Purpose::PLAYER_SINGLE;
+    plan.timedLaps = request.laps;
+    plan.lapLimit_s = kLapLimit_s;
+    trial.car = VehicleDatabase::GetInternalModelName(plan.vehicle);
+    plan.onCarReady = [&](Vehicle& car) { car.AssignOriginalSpecification(tuning); };
+    const RaceTrialLaps laps = RunRaceTrial(trialWorld.world, plan);
+    trialWorld.world.removeSystem(input);
+    if (!laps.carBuilt) throw std::runtime_error("evaluate: the race on " + TrackDirectionName(request.track) + " built no car");
+    TakeLaps(trial, laps);
     return trial;
 }
 

@@ -1,5 +1,6 @@
-// Time trials of one car alone on a track: an out-lap, then timed laps, driven by a policy (the
-// race agent with its supervisor) or by the line-following script on a car of the same tuning.
+// Time trials of one car alone on a track's race scene: an out-lap, then timed laps as the race's
+// sensors count them, driven by a policy (the race opponent with its supervisor) or by the
+// line-following script on the same car model with the same tuning.
 #pragma once
 
 #include <cstdio>

@@ -132,6 +132,13 @@ void MenuPipeline::Init() {
         if (_gameFlowController) _gameFlowController->LoadTutorial();
         return;
     }
+    // The link object: made once per process, switched off until a pairing view needs it.
+    MakeLinkObjectOnce();
+    // Back from a linked race: the exchange and the listeners resume with this menu.
+    if (IsLinkActive()) {
+        RegisterMessageListenersBluetooth();
+        StartExchangeLoop();
+    }
     InitShowroom();
     EnterFirstView();
     startTask(UnloadLoadingSceneTask());
@@ -164,6 +171,7 @@ void MenuPipeline::EnterFirstView() {
             EnterMapSelection();
         } else if (multi && m.playerSelection == PlayerSelection::PLAYER2) {
             engine::Log::info("MenuPipeline: back from a versus race; entering view {}", static_cast<int>(MenuPipelineViews::MENU_FINISHED_CLIENT));
+            EnterMenuFinishedClient();
         }
         break;
     case GameFlowState::MENU_RETURNING_FROM_TOURNAMENT:
@@ -172,8 +180,8 @@ void MenuPipeline::EnterFirstView() {
         break;
     case GameFlowState::MENU_RETURNING_CONNECTION_LOST:
         // What is left of the lost link is switched off, so the next pairing starts from nothing.
-        if (engine::SceneObject* holder = engine().find(BluetoothConnection::kObjectName))
-            if (auto* link = holder->getComponent<BluetoothConnection>()) link->Deactivate();
+        if (IsLinkActive()) LinkConnection()->shutdownBluetooth();
+        if (LinkConnection() != nullptr && LinkConnection()->object().activeSelf()) ExitBluetoothConnection();
         EnterMainMenu();
         break;
     default:
@@ -198,7 +206,13 @@ void MenuPipeline::InitShowroom() {
     nextShowroomMap = m.selectedMap;
     startTask(ShowroomTask());
     if (m.mapDirection == RaceDirection::REVERSED) setActive(reverseSigns, true);
-    if (!IsLinkActive()) HideVehicleText();
+    if (!IsLinkActive()) {
+        HideVehicleText();
+    } else {
+        if (_vehicleMenuConfigurationSpawner) _vehicleMenuConfigurationSpawner->ShowMultiplayerEnemy();
+        if (_vehicleShworoomTextController) _vehicleShworoomTextController->ShowVehicleText();
+        AdjustMainPlayerTextHeight(VehicleDatabase::GetVehicleInformation(m.vehicleMainPlayer));
+    }
 }
 
 std::string MenuPipeline::ShowroomSceneFor(AvailableMaps map) {
@@ -484,9 +498,7 @@ void MenuPipeline::ConfirmModeSelection(const std::string& id) {
         EnterGameModeSelection();
     } else if (id == "multiplayer") {
         menuSettings->singleMultiPlayerMode = SingleMultiPlayerMode::Multiplayer;
-        // The pairing views come with the multiplayer menu.
-        engine::Log::info("MenuPipeline: the multiplayer views are not in this build");
-        EnterMainMenu();
+        EnterPlayerSelection();
     } else {
         engine::Log::error("Invalid Mode");
     }
@@ -505,7 +517,26 @@ void MenuPipeline::ConfirmGameMode(int index) {
     }
 }
 
-void MenuPipeline::BackGameMode() { EnterMainMenu(); }
+void MenuPipeline::BackGameMode() {
+    if (!IsConnected()) {
+        EnterMainMenu();
+        return;
+    }
+    if (!IsServerPhone()) {
+        engine::Log::error("Client is not supposed to be in GameMode Slection View");
+        return;
+    }
+    if (!questionPanel) return;
+    questionPanel->Fill(
+        "You're about to loose the Bluetooth Connection.\nDo you want to leave?", "Yes", "No",
+        [this] {
+            leaveBluetoothConnection();
+            SetAllPanelsInactive();
+            EnterWaitForConnection();
+        },
+        [this] { SetAllPanelsInactive(); });
+    questionPanel->Show();
+}
 
 void MenuPipeline::ChangeMap(const std::string& id) {
     const AvailableMaps map = MapDatabase::FindAvailableMapByInternalName(id);
@@ -545,7 +576,14 @@ void MenuPipeline::ChangeLap(int index) {
 void MenuPipeline::ConfirmLapSelection(int index) {
     menuSettings->numberOfLaps = index + 1;
     SetLapDescription();
-    EnterKiDificulty();
+    if (!IsLinkActive()) {
+        EnterKiDificulty();
+    } else if (IsServerPhone()) {
+        // Both players choose their own car: the server's versus path runs through the car views.
+        EnterCarSelection();
+    } else {
+        engine::Log::error("Client is not supposed to select a map");
+    }
 }
 
 void MenuPipeline::ChangeDifficulty(const std::string& id) {
@@ -593,9 +631,26 @@ void MenuPipeline::ConfirmCarSelection() {
 
 void MenuPipeline::BackCarSelection() {
     hideBuyButton();
-    ChangeVehicleOfMainPlayer(VehicleDatabase::GetVehicleInformation(menuSettings->vehicleMainPlayer),
-                              menuSettings->materialOfMainPlayer);
-    EnterKiDificulty();
+    const VehicleInformation& row = VehicleDatabase::GetVehicleInformation(menuSettings->vehicleMainPlayer);
+    if (!IsLinkActive()) {
+        ChangeVehicleOfMainPlayer(row, menuSettings->materialOfMainPlayer);
+        EnterKiDificulty();
+    } else if (IsServerPhone()) {
+        ChangeVehicleOfMainPlayer(row, menuSettings->materialOfMainPlayer);
+        EnterGameModeSelection();
+    } else if (questionPanel) {
+        questionPanel->Fill(
+            "You are about loose the Bluetooth Connection.\nDo you want to leave?", "Yes", "No",
+            [this] {
+                leaveBluetoothConnection();
+                SetAllPanelsInactive();
+                EnterBluetoothConnect();
+                ChangeVehicleOfMainPlayer(VehicleDatabase::GetVehicleInformation(menuSettings->vehicleMainPlayer),
+                                          menuSettings->materialOfMainPlayer);
+            },
+            [this] { SetAllPanelsInactive(); });
+        questionPanel->Show();
+    }
 }
 
 void MenuPipeline::ChangeColor(const std::string& id) {
@@ -610,7 +665,12 @@ void MenuPipeline::ConfirmColorSelection() {
     if (!id.empty())
         menuSettings->materialOfMainPlayer =
             VehicleMaterialDatabase::GetMaterialInformationByInternalName(id).materialEnumRepresentation;
-    EnterMenuConfirmSingleplayer();
+    if (!IsLinkActive())
+        EnterMenuConfirmSingleplayer();
+    else if (IsServerPhone())
+        EnterMenuFinishedServer();
+    else
+        EnterMenuFinishedClient();
 }
 
 void MenuPipeline::BackColorSelection() {

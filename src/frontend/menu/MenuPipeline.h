@@ -14,6 +14,7 @@
 #include "engine/core/ObjectRef.h"
 #include "frontend/menu/MenuCallbacks.h"
 #include "frontend/menu/MenuPipelineViews.h"
+#include "multiplayer/BluetoothDevice.h"
 #include "vehicles/AvailabeMaterials.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ class Text;
 }  // namespace engine
 
 class AudioController;
+class BluetoothConnection;
 class DirectionSelection;
 class GameFlowController;
 class InfoPanel;
@@ -63,7 +65,20 @@ public:
     // Price factors (coins).
     float priceMap = 0.0f, priceLaps = 0.0f, priceDifficulty = 0.0f;
 
+    // Two phones: pairing and the ready handshake.
+    static constexpr int kConnectTimeout_s = 15;
+    static constexpr double kDiscovery_s = 15.0;
+    static constexpr double kWaitForConnection_s = 1.0;
+    static constexpr double kExchangeInterval_s = 0.5;
+    static constexpr double kPermissionPoll_s = 0.1;
+    int BluetoothConnectIndex = 0;
+    std::vector<ObjectModel::BluetoothDevice> btDevices;
+    std::vector<ObjectModel::BluetoothDevice> currentlyDiscoveredBluetoothDevices;
+    bool inMenuFinishedClient = false;
+    bool _serverIsReady = false;
+
     void onStart() override;
+    void onDestroy() override;
 
     // MenuPipelineHooks
     void DisableGenericSelectionView() override;
@@ -117,6 +132,49 @@ public:
     void OnBuyCar();
     void OnBuyKI();
 
+    // The pairing views and the ready handshake.
+    void EnterPlayerSelection();
+    void EnterWaitForConnection();
+    void EnterBluetoothConnect();
+    void EnterDiscovery();
+    void EnterAllowBluetoothDiscovery();
+    void EnterMenuFinishedServer();
+    void EnterMenuFinishedClient();
+    void ConfirmPlayerSelection(int index);
+    bool CheckPermissionsForSDKGreater30();
+    void CallbackPermissionDeniedAndDontAskAgain(const std::string& permission);
+    void PrepareBluetoothConnection(bool isServer);
+    void OnConnectionSuccessful(bool server);
+    void RegisterMessageListenersBluetooth();
+    void OnExchangeMenuSettings();
+    void OnMakeVisible();
+    void BackWaitForConnection();
+    void OnSearch();
+    void ConfirmBluetoothConnect();
+    void BackBluetoothConnect();
+    void ConnectToDevice(const std::string& mac, const std::string& name, bool comingFromDiscovery);
+    void OnCancelConnectionConnect(bool comingFromDiscovery);
+    void StartDiscovery();
+    void discoveryCallBack(const std::vector<ObjectModel::BluetoothDevice>& devices);
+    void CancelDiscovery();
+    void ConfirmDiscovery();
+    void BackBluetoothDiscovery();
+    void BackAllowBluetoothDiscovery();
+    void ExitBluetoothConnection();
+    void leaveBluetoothConnection();
+    void ShowTimeSyncOrContinueMessage();
+    void ConfirmMenuFinishedServer();
+    void OnReadyToLoadMap();
+    void ShowReadyToLoadMapInfoClient();
+    void OnReadyToLoadMapButtonPressedClient();
+    void OnConnectionLost();
+
+    // The link object kept across scenes (made by the first menu of the process), or null.
+    BluetoothConnection* LinkConnection() const;
+    // The pairing views switched the link object on and nothing switched it off since.
+    bool IsLinkActive() const;
+    bool IsExchangingMenuSettings() const;
+
     // How many times the menu handed over to the game flow (at most once per menu).
     int LeaveCount() const { return leaveCount_; }
 
@@ -133,7 +191,19 @@ private:
     AudioController* FindAudioController() const;
     void InitShowroom();
     void EnterFirstView();
-    bool IsLinkActive() const { return false; }  // the pairing views bring the link
+    void MakeLinkObjectOnce();
+    void SetLinkObjectActive(bool on);
+    engine::Task WaitForConnectionTask();
+    engine::Task ExchangeMenuSettingsLoop();
+    engine::Task DiscoveryPermissionWait();
+    engine::Task TimeSyncWait();
+    void StartExchangeLoop();
+    void StopOwnTask(engine::TaskHandle& handle);
+    void ShowOtherPlayer(const VehicleInformation& row, AvailabeMaterials paint);
+    void ShowPairingCars(const std::string& mainText, const std::string& enemyText);
+    bool IsConnected() const;
+    bool IsServerPhone() const;
+    void LeaveMenuOnce();
     void showBuyButton(CallbackFunctionVoid handler);
     void hideBuyButton();
 
@@ -147,4 +217,7 @@ private:
     MenuSettings* menuSettings = nullptr;
     GameFlowController* _gameFlowController = nullptr;
     int leaveCount_ = 0;
+    engine::TaskHandle waitForConnectionTask_, discoveryTask_, discoveryPermissionTask_, timeSyncTask_, exchangeTask_,
+        connectTask_;
+    bool serverSentReady_ = false;
 };

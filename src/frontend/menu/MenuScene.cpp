@@ -40,12 +40,6 @@ constexpr float kEntryTextSize = 26.0f;
 // The texts' row origin: the resting x of the first text copy lands this far inside the mask.
 constexpr float kEntryTextIndent = 24.0f;
 
-engine::SceneObject& makeRect(engine::SceneObject& parent, const std::string& name, const UiPlace& place) {
-    auto& o = parent.engine().createObject(name, &parent);
-    place.applyTo(o.addComponent<engine::RectTransform>());
-    return o;
-}
-
 engine::UiImage& transparentHitArea(engine::SceneObject& object) {
     auto& image = object.addComponent<engine::UiImage>();
     image.colour = glm::vec4(0.0f);
@@ -65,9 +59,9 @@ ContentElement& makeEntry(engine::SceneObject& content, int index, float padTop)
     auto& entry = row.addComponent<ContentElement>();
     button.onClick.addListener([&entry] { entry.OnContentElementClick(); });
 
-    auto& mask = makeRect(row, "Mask", UiPlace::stretch({kEntryTextIndent, 0.0f}, {56.0f, 0.0f}));
+    auto& mask = S::makeGroup(row, "Mask", UiPlace::stretch({kEntryTextIndent, 0.0f}, {56.0f, 0.0f}));
     mask.addComponent<engine::RectMask>();
-    auto& origin = makeRect(mask, "TextOrigin",
+    auto& origin = S::makeGroup(mask, "TextOrigin",
                             UiPlace{{0.0f, 0.5f}, {0.0f, 0.5f}, {-ContentElement::kOriginalXPosition, 0.0f}, {0.0f, kEntryHeight}});
     auto makeCopy = [&](const char* name) -> engine::Text& {
         auto& text = S::makeText(origin, name, "", UiPlace{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {10.0f, kEntryHeight}});
@@ -119,18 +113,18 @@ MenuSelectionScrollbar& buildList(engine::SceneObject& view, engine::SceneObject
         .raycastTarget = false;
     list._selectionBar = selection.object().ref();
 
-    auto& viewport = makeRect(panel.object(), "Viewport", UiPlace::stretch({8.0f, kListInset}, {8.0f, kListInset}));
+    auto& viewport = S::makeGroup(panel.object(), "Viewport", UiPlace::stretch({8.0f, kListInset}, {8.0f, kListInset}));
     transparentHitArea(viewport);
     viewport.addComponent<engine::RectMask>();
     const float pad = MenuSelectionScrollbar::CalculatePaddingTop(kEntryHeight, viewportHeight);
-    auto& content = makeRect(viewport, "Content", UiPlace{});
+    auto& content = S::makeGroup(viewport, "Content", UiPlace{});
     auto& contentRect = *content.getComponent<engine::RectTransform>();
     contentRect.setAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     contentRect.setPivot({0.5f, 1.0f});
     contentRect.setSizeDelta({0.0f, 2.0f * pad + kEntryHeight * pool});
     contentRect.setAnchoredPosition({0.0f, 0.0f});
     auto spacer = [&](const char* name, bool top) -> engine::RectTransform& {
-        auto& o = makeRect(content, name, UiPlace{});
+        auto& o = S::makeGroup(content, name, UiPlace{});
         auto& r = *o.getComponent<engine::RectTransform>();
         r.setAnchors({0.0f, top ? 1.0f : 0.0f}, {1.0f, top ? 1.0f : 0.0f});
         r.setPivot({0.5f, top ? 1.0f : 0.0f});
@@ -189,16 +183,11 @@ VehicleDescriptionBoard& buildBoard(engine::SceneObject& parent, const char* nam
     return board;
 }
 
-// A modal panel: the screen dimmed behind a box, so nothing behind it can be pressed.
-engine::SceneObject& modal(engine::SceneObject& parent, const char* name, glm::vec2 size) {
-    auto& dim = S::makePanel(parent, name, UiPlace::stretch(), glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
-    auto& box = S::makePanel(dim.object(), "Box", UiPlace::at({0.5f, 0.5f}, {0.0f, 0.0f}, size), S::kPanelRaised);
-    return box.object();
-}
-
+// A message where the description board stands (the board is hidden whenever one shows), not over
+// the list: the pairing views keep their list, back button and entries usable beside it.
 InfoPanel& buildInfoPanel(engine::SceneObject& parent, const char* name, glm::vec2 size) {
-    auto& box = modal(parent, name, size);
-    auto& panel = box.parent()->addComponent<InfoPanel>();
+    auto& box = S::makePanel(parent, name, UiPlace{{1.0f, 0.5f}, {1.0f, 0.5f}, {-S::kMargin, -8.0f}, size}).object();
+    auto& panel = box.addComponent<InfoPanel>();
     const float inner = size.x - 2 * S::kPadding;
     panel.infoPanelText = &S::makeText(box, "InfoText", "",
                                        UiPlace::at({0.5f, 1.0f}, {0.0f, -S::kPadding}, {inner, size.y - 3 * S::kPadding - S::kButtonHeight}),
@@ -210,7 +199,7 @@ InfoPanel& buildInfoPanel(engine::SceneObject& parent, const char* name, glm::ve
                                  UiPlace::at({0.5f, 0.0f}, {0.0f, S::kPadding}, {S::kButtonWidth, S::kButtonHeight}));
     panel.infoPanelButton = &button;
     panel.infoPanelButtonText = S::buttonLabel(button);
-    box.parent()->setActive(false);
+    box.setActive(false);
     return panel;
 }
 
@@ -251,7 +240,7 @@ SpecsBoard& buildSpecsBoard(engine::SceneObject& parent) {
                     UiPlace::at({0.0f, 1.0f}, {S::kPadding, y}, {150.0f, 40.0f}), S::TextRole::Small);
         auto& track = S::makePanel(panel.object(), std::string(names[i]) + "Bar",
                                    UiPlace::at({0.0f, 1.0f}, {180.0f, y - 12.0f}, {250.0f, 16.0f}), S::kSecondary);
-        auto& mask = makeRect(track.object(), "Mask", UiPlace::stretch());
+        auto& mask = S::makeGroup(track.object(), "Mask", UiPlace::stretch());
         mask.addComponent<engine::RectMask>();
         auto& fill = S::makePanel(mask, "Fill", UiPlace::stretch(), S::kAccent);
         auto& bar = track.object().addComponent<SpecsBar>();
@@ -302,7 +291,7 @@ MenuPipeline& MenuScene::Build(engine::SceneObject& canvasObject, int poolSize) 
     auto& backdrop = S::makePanel(canvasObject, "MenuBackdrop", UiPlace::stretch(), S::kBackdrop);
     backdrop.raycastTarget = false;
 
-    auto& view = makeRect(canvasObject, "GenericSelectionView", UiPlace::stretch());
+    auto& view = S::makeGroup(canvasObject, "GenericSelectionView", UiPlace::stretch());
     auto& list = buildList(view, canvasObject, poolSize);
     auto& pipeline = canvasObject.addComponent<MenuPipeline>();
     pipeline.genericSelectionView = view.ref();
@@ -348,14 +337,15 @@ MenuPipeline& MenuScene::Build(engine::SceneObject& canvasObject, int poolSize) 
                         .createObjectIn(*canvasObject.scene(), VehicleMenuConfigurationSpawner::kObjectName)
                         .addComponent<VehicleMenuConfigurationSpawner>();
     spawner._vehicleShworoomTextController = pipeline._vehicleShworoomTextController;
-    // The second car stands beside the first on the stage, the gap between them about 0.4 m.
-    spawner.spawnPositionMultiplayerEnemy = {2.4f, 1.0f, 0.0f};
+    // The second car stands beside the first on the stage, far enough that the two name plates
+    // (3.2 m wide) stand apart: a gap of about 1.6 m between the cars.
+    spawner.spawnPositionMultiplayerEnemy = {3.6f, 1.0f, 0.0f};
     pipeline._vehicleMenuConfigurationSpawner = &spawner;
     pipeline.questionPanel = &QuestionPanel::Build(canvasObject);
     pipeline.questionPanel->Hide();
-    pipeline.infoPanel = &buildInfoPanel(canvasObject, "InfoPanel", {620.0f, 280.0f});
-    pipeline.bigInfoPanel = &buildInfoPanel(canvasObject, "BigInfoPanel", {820.0f, 480.0f});
-    pipeline.bigInfoPanelStandalone = &buildInfoPanel(canvasObject, "BigInfoPanelStandalone", {820.0f, 480.0f});
+    pipeline.infoPanel = &buildInfoPanel(canvasObject, "InfoPanel", {kBoardWidth, 260.0f});
+    pipeline.bigInfoPanel = &buildInfoPanel(canvasObject, "BigInfoPanel", {kBoardWidth, kBoardHeight});
+    pipeline.bigInfoPanelStandalone = &buildInfoPanel(canvasObject, "BigInfoPanelStandalone", {kBoardWidth, kBoardHeight});
     return pipeline;
 }
 

@@ -34,13 +34,6 @@ constexpr float kPlateHeight = 56.0f;
 constexpr float kSpeedPanelWidth = 270.0f;
 constexpr int kSortingOrder = 10;          // above the track's own labels, below menus
 
-// An empty rectangle (grouping, masks).
-engine::SceneObject& group(engine::SceneObject& parent, const std::string& name, const UiPlace& place) {
-    auto& o = parent.engine().createObject(name, &parent);
-    place.applyTo(o.addComponent<engine::RectTransform>());
-    return o;
-}
-
 // A fading part with its own canvas group, starting invisible.
 engine::CanvasGroup& fader(engine::SceneObject& o) {
     auto& g = o.addComponent<engine::CanvasGroup>();
@@ -72,7 +65,7 @@ void buildRankAndLaps(engine::SceneObject& root, RaceUiController& ui) {
     plate.raycastTarget = false;
     bigText(plate.object(), "T_Rank", "", UiPlace::at({0.0f, 1.0f}, {S::kPadding, -8.0f}, {220.0f, 50.0f}), 36.0f,
             engine::TextAnchor::MiddleLeft);
-    auto& laps = group(plate.object(), "Laps", UiPlace::at({0.0f, 0.0f}, {S::kPadding, 8.0f}, {220.0f, 40.0f}));
+    auto& laps = S::makeGroup(plate.object(), "Laps", UiPlace::at({0.0f, 0.0f}, {S::kPadding, 8.0f}, {220.0f, 40.0f}));
     ui.lapsGO = laps.ref();
     auto part = [&](const char* name, const char* text, float x, float width, engine::TextAnchor alignment) {
         engine::Text& t = S::makeText(laps, name, text, UiPlace::at({0.0f, 0.5f}, {x, 0.0f}, {width, 40.0f}),
@@ -107,7 +100,7 @@ void buildBoostAndRocket(engine::SceneObject& root) {
     auto& track = S::makePanel(bar.object(), "BoostBarTrack", UiPlace::at({1.0f, 0.5f}, {-10.0f, 0.0f}, {250.0f, 20.0f}),
                                S::kPanelRaised);
     track.raycastTarget = false;
-    auto& mask = group(track.object(), "BoostBarMask", UiPlace::at({0.0f, 0.5f}, {0.0f, 0.0f}, {250.0f, 20.0f}));
+    auto& mask = S::makeGroup(track.object(), "BoostBarMask", UiPlace::at({0.0f, 0.5f}, {0.0f, 0.0f}, {250.0f, 20.0f}));
     mask.addComponent<engine::RectMask>();
     auto& fill = S::makePanel(mask, "BoostBarFill", UiPlace::at({0.0f, 0.5f}, {0.0f, 0.0f}, {250.0f, 20.0f}), S::kAccent);
     fill.raycastTarget = false;
@@ -142,7 +135,7 @@ void buildMessages(engine::SceneObject& root) {
     infoText.canvasGroup = &fader(info.object());
     infoText.infoText = &infoLabel;
 
-    auto& countdown = group(root, "Countdown", UiPlace::at({0.5f, 0.5f}, {0.0f, 60.0f}, {420.0f, 220.0f}));
+    auto& countdown = S::makeGroup(root, "Countdown", UiPlace::at({0.5f, 0.5f}, {0.0f, 60.0f}, {420.0f, 220.0f}));
     auto& disc = S::makePanel(countdown, "CountdownPlate", UiPlace::at({0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 190.0f}));
     disc.raycastTarget = false;
     engine::Text& digits = bigText(countdown, "T_Countdown", "", UiPlace::stretch(), 150.0f,
@@ -170,7 +163,7 @@ engine::ComponentRef<UIButtonHoldTracker> drivingButton(engine::SceneObject& pan
 }
 
 void buildOnScreenControls(engine::SceneObject& root, RaceUiController& ui) {
-    auto& panel = group(root, "OnScreenControls", UiPlace::stretch());
+    auto& panel = S::makeGroup(root, "OnScreenControls", UiPlace::stretch());
     ui._onScreenControls = panel.ref();
     const float m = S::kMargin, g = S::kGap, b = kDrivingButton, s = kSmallDrivingButton;
     const glm::vec4 steer = S::kSecondary, brake{0.55f, 0.10f, 0.08f, 0.85f}, item{0.10f, 0.36f, 0.62f, 0.85f};

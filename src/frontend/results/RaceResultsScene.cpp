@@ -21,16 +21,10 @@ constexpr glm::vec2 kPanel{960.0f, 600.0f};
 constexpr float kBigWidth = 640.0f, kSmallWidth = 430.0f;
 constexpr float kTableTop = -84.0f;  // below the header
 
-engine::SceneObject& group(engine::SceneObject& parent, const std::string& name, const UiPlace& place) {
-    auto& o = parent.engine().createObject(name, &parent);
-    place.applyTo(o.addComponent<engine::RectTransform>());
-    return o;
-}
-
 // One column: its headers and the body the rows stack in.
 engine::SceneObject& column(engine::SceneObject& layout, const std::string& name, float x, float width,
                             engine::ComponentRef<engine::Text>& thirdHeader) {
-    auto& part = group(layout, name, UiPlace{{0.5f, 1.0f}, {0.5f, 1.0f}, {x, 0.0f}, {width, 40.0f + 4 * 64.0f}});
+    auto& part = S::makeGroup(layout, name, UiPlace{{0.5f, 1.0f}, {0.5f, 1.0f}, {x, 0.0f}, {width, 40.0f + 4 * 64.0f}});
     auto heading = [&](const char* n, const char* text, glm::vec2 anchor, float px, float w, engine::TextAnchor a) {
         engine::Text& t = S::makeText(part, n, text, UiPlace{anchor, anchor, {px, 0.0f}, {w, 36.0f}}, S::TextRole::Small, a);
         t.style.wrap = false;
@@ -39,7 +33,7 @@ engine::SceneObject& column(engine::SceneObject& layout, const std::string& name
     heading("RankHeader", "Place", {0.0f, 1.0f}, S::kPadding, 80.0f, engine::TextAnchor::MiddleLeft);
     heading("NameHeader", "Name", {0.0f, 1.0f}, S::kPadding + 64.0f, 200.0f, engine::TextAnchor::MiddleLeft);
     thirdHeader = heading("ThirdColumnHeader", "Time", {1.0f, 1.0f}, -S::kPadding, 150.0f, engine::TextAnchor::MiddleRight);
-    auto& body = group(part, "Body", UiPlace{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {width, 4 * 64.0f}});
+    auto& body = S::makeGroup(part, "Body", UiPlace{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {width, 4 * 64.0f}});
     auto& stack = body.addComponent<engine::VerticalLayoutGroup>();
     stack.spacing = 8.0f;
     return body;
@@ -55,10 +49,10 @@ void RaceResultsScene::Build(engine::Scene& scene) {
     auto& table = root.addComponent<ResultsTable>();
     table.header = &S::makeTitle(panel.object(), "Header", "Race Results", 64.0f, S::TextRole::Title);
 
-    auto& big = group(panel.object(), "ResultsTableBig", UiPlace{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, kTableTop}, {kPanel.x, 300.0f}});
+    auto& big = S::makeGroup(panel.object(), "ResultsTableBig", UiPlace{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, kTableTop}, {kPanel.x, 300.0f}});
     table.resultsTableBigGO = big.ref();
     table.raceResultsBodyBig = column(big, "BigPart", 0.0f, kBigWidth, table.raceResultsPointsHeaderBig).ref();
-    auto& small = group(panel.object(), "ResultsTableSmall", UiPlace{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, kTableTop}, {kPanel.x, 300.0f}});
+    auto& small = S::makeGroup(panel.object(), "ResultsTableSmall", UiPlace{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, kTableTop}, {kPanel.x, 300.0f}});
     table.resultsTableSmallGO = small.ref();
     const float offset = (kSmallWidth + S::kGap * 2.0f) / 2.0f;
     table.raceResultsBodySmallPart1 = column(small, "SmallPart1", -offset, kSmallWidth, table.raceResultsPointsHeaderPart1).ref();

@@ -19,14 +19,8 @@ constexpr glm::vec2 kPanel{1000.0f, 600.0f};
 constexpr float kTabWidth = 230.0f;
 constexpr float kSectionWidth = kPanel.x - kTabWidth - 3.0f * S::kPadding;
 
-engine::SceneObject& group(engine::SceneObject& parent, const std::string& name, const UiPlace& place) {
-    auto& o = parent.engine().createObject(name, &parent);
-    place.applyTo(o.addComponent<engine::RectTransform>());
-    return o;
-}
-
 engine::SceneObject& section(engine::SceneObject& page, const std::string& name) {
-    return group(page, name, UiPlace{{1.0f, 1.0f}, {1.0f, 1.0f}, {-S::kPadding, -84.0f}, {kSectionWidth, 400.0f}});
+    return S::makeGroup(page, name, UiPlace{{1.0f, 1.0f}, {1.0f, 1.0f}, {-S::kPadding, -84.0f}, {kSectionWidth, 400.0f}});
 }
 
 // A labelled slider at row `row` of a section: the track, its fill and its handle.
@@ -38,12 +32,7 @@ engine::Slider& slider(engine::SceneObject& parent, const std::string& name, con
     auto& track = S::makePanel(parent, name, UiPlace{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, y - 48.0f}, {kSectionWidth - 40.0f, 28.0f}},
                                S::kPanelRaised);
     auto& slider = track.object().addComponent<engine::Slider>();
-    engine::ColourBlock& c = slider.colours;
-    c.normal = S::kPanelRaised;
-    c.highlighted = S::kSecondaryHighlighted;
-    c.pressed = S::kSecondaryPressed;
-    c.selected = S::kPanelRaised;
-    slider.applyTintNow();
+    S::applyField(slider, S::kPanelRaised);
     auto& fill = S::makePanel(track.object(), "Fill", UiPlace::stretch(), S::kAccent);
     fill.raycastTarget = false;
     slider.setFillRect(fill.object().getComponent<engine::RectTransform>());
@@ -76,7 +65,7 @@ void SettingsMenuScene::Build(engine::Scene& scene) {
     S::makeTitle(panel.object(), "SettingsTitle", "Settings", 64.0f, S::TextRole::Title);
 
     // The settings page: tabs on the left, the chosen section on the right.
-    auto& page = group(panel.object(), "SettingsSection", UiPlace::stretch());
+    auto& page = S::makeGroup(panel.object(), "SettingsSection", UiPlace::stretch());
     menu.settingsSection = page.ref();
     struct Tab {
         const char* name;
@@ -102,19 +91,8 @@ void SettingsMenuScene::Build(engine::Scene& scene) {
     menu.settingsProfileSection = profile.ref();
     S::makeText(profile, "UsernameLabel", "Your name", UiPlace{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}, {kSectionWidth, 36.0f}},
                 S::TextRole::Body, engine::TextAnchor::MiddleLeft);
-    auto& box = S::makePanel(profile, "UsernameInputField", UiPlace{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, -48.0f}, {420.0f, S::kButtonHeight}},
-                             S::kPanelRaised);
-    auto& field = box.object().addComponent<engine::InputField>();
-    field.colours.normal = S::kPanelRaised;
-    field.colours.highlighted = S::kSecondaryHighlighted;
-    field.colours.selected = S::kSecondaryHighlighted;
-    field.colours.pressed = S::kSecondaryPressed;
-    field.applyTintNow();
-    auto& fieldText = S::makeText(box.object(), "Text", "", UiPlace::stretch({S::kPadding, 0.0f}, {S::kPadding, 0.0f}),
-                                  S::TextRole::Body, engine::TextAnchor::MiddleLeft);
-    fieldText.style.wrap = false;
-    field.setTextComponent(&fieldText);
-    menu.usernameInputField = &field;
+    menu.usernameInputField = &S::makeInputField(
+        profile, "UsernameInputField", UiPlace{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, -48.0f}, {420.0f, S::kButtonHeight}});
     auto& note = S::makeText(profile, "UsernameNote", "", UiPlace{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, -124.0f}, {kSectionWidth, 32.0f}},
                              S::TextRole::Small, engine::TextAnchor::MiddleLeft);
     note.colour = S::kWarning;
@@ -138,7 +116,7 @@ void SettingsMenuScene::Build(engine::Scene& scene) {
     menu.steeringSlider = &slider(steering, "SteeringSlider", "Tilt responsiveness", 1, 1.0f, false, "Low", "High");
 
     // Credits: the page the credits button switches to.
-    auto& credits = group(panel.object(), "CreditsSection", UiPlace::stretch());
+    auto& credits = S::makeGroup(panel.object(), "CreditsSection", UiPlace::stretch());
     menu.creditsSection = credits.ref();
     S::makeText(credits, "CreditsText",
                 "Tilt Rally\n\nA small arcade racer: tilt to steer, touch to drive.\n"

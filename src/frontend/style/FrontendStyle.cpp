@@ -7,19 +7,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 
-namespace {
-
-engine::SceneObject& child(engine::SceneObject& parent, const std::string& name, const UiPlace& place) {
-    auto& object = parent.engine().createObject(name, &parent);
-    place.applyTo(object.addComponent<engine::RectTransform>());
-    return object;
-}
-
-}  // namespace
 
 void UiPlace::applyTo(engine::RectTransform& rect) const {
     if (fill)
@@ -54,9 +46,15 @@ engine::Canvas& FrontendStyle::makeCanvas(engine::SceneObject& object, int sorti
     return canvas;
 }
 
+engine::SceneObject& FrontendStyle::makeGroup(engine::SceneObject& parent, const std::string& name, const UiPlace& place) {
+    auto& object = parent.engine().createObject(name, &parent);
+    place.applyTo(object.addComponent<engine::RectTransform>());
+    return object;
+}
+
 engine::UiImage& FrontendStyle::makePanel(engine::SceneObject& parent, const std::string& name, const UiPlace& place,
                                           glm::vec4 colour) {
-    auto& image = child(parent, name, place).addComponent<engine::UiImage>();
+    auto& image = makeGroup(parent, name, place).addComponent<engine::UiImage>();
     image.colour = colour;
     return image;
 }
@@ -79,7 +77,7 @@ engine::Text& FrontendStyle::makeTitle(engine::SceneObject& parent, const std::s
 
 engine::Text& FrontendStyle::makeText(engine::SceneObject& parent, const std::string& name, std::string_view text,
                                       const UiPlace& place, TextRole role, engine::TextAnchor alignment) {
-    auto& label = child(parent, name, place).addComponent<engine::Text>();
+    auto& label = makeGroup(parent, name, place).addComponent<engine::Text>();
     applyText(label, role);
     label.style.alignment = alignment;
     label.raycastTarget = false;
@@ -89,7 +87,7 @@ engine::Text& FrontendStyle::makeText(engine::SceneObject& parent, const std::st
 
 engine::Button& FrontendStyle::makeButton(engine::SceneObject& parent, const std::string& name, std::string_view label,
                                           const UiPlace& place, ButtonRole role) {
-    auto& object = child(parent, name, place);
+    auto& object = makeGroup(parent, name, place);
     auto& image = object.addComponent<engine::UiImage>();
     image.colour = glm::vec4(1.0f);  // the colour block gives the whole colour
     auto& button = object.addComponent<engine::Button>();
@@ -145,6 +143,33 @@ void FrontendStyle::applyButton(engine::Button& button, ButtonRole role) {
     c.multiplier = 1.0f;
     c.fadeDuration = 0.08f;
     button.applyTintNow();
+}
+
+engine::InputField& FrontendStyle::makeInputField(engine::SceneObject& parent, const std::string& name, const UiPlace& place,
+                                                  std::string_view placeholder) {
+    auto& box = makePanel(parent, name, place, kPanelRaised);
+    auto& field = box.object().addComponent<engine::InputField>();
+    applyField(field);
+    auto& text = makeText(box.object(), "Text", "", UiPlace::stretch({kPadding, 0.0f}, {kPadding, 0.0f}), TextRole::Body,
+                          engine::TextAnchor::MiddleLeft);
+    text.style.wrap = false;
+    field.setTextComponent(&text);
+    if (!placeholder.empty()) {
+        auto& hint = makeText(box.object(), "Placeholder", placeholder, UiPlace::stretch({kPadding, 0.0f}, {kPadding, 0.0f}),
+                              TextRole::Muted, engine::TextAnchor::MiddleLeft);
+        hint.style.wrap = false;
+        field.setPlaceholder(&hint);
+    }
+    return field;
+}
+
+void FrontendStyle::applyField(engine::Selectable& control, glm::vec4 selected) {
+    engine::ColourBlock& c = control.colours;
+    c.normal = kPanelRaised;
+    c.highlighted = kSecondaryHighlighted;
+    c.selected = selected;
+    c.pressed = kSecondaryPressed;
+    control.applyTintNow();
 }
 
 engine::Text* FrontendStyle::buttonLabel(engine::Button& button) {

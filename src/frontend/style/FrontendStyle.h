@@ -18,8 +18,10 @@ namespace engine {
 class Button;
 class Canvas;
 class Font;
+class InputField;
 class RectTransform;
 class SceneObject;
+class Selectable;
 class Text;
 class UiImage;
 }  // namespace engine
@@ -99,6 +101,8 @@ public:
 
     // A screen-space canvas on `object`, scaled from the reference layout, drawn in `sortingOrder`.
     static engine::Canvas& makeCanvas(engine::SceneObject& object, int sortingOrder = 0);
+    // An empty rectangle: a group that places and shows or hides the elements under it.
+    static engine::SceneObject& makeGroup(engine::SceneObject& parent, const std::string& name, const UiPlace& place);
     // A dark translucent panel.
     static engine::UiImage& makePanel(engine::SceneObject& parent, const std::string& name, const UiPlace& place,
                                       glm::vec4 colour = kPanel);
@@ -112,10 +116,18 @@ public:
     static engine::Button& makeButton(engine::SceneObject& parent, const std::string& name, std::string_view label,
                                       const UiPlace& place, ButtonRole role = ButtonRole::Primary);
 
+    // A one-line text field on a raised box: its text in a child "Text" and, when `placeholder` is
+    // not empty, that hint in a child "Placeholder" while the field is empty.
+    static engine::InputField& makeInputField(engine::SceneObject& parent, const std::string& name, const UiPlace& place,
+                                              std::string_view placeholder = {});
+
     // The look of one text role on an existing text.
     static void applyText(engine::Text& text, TextRole role);
     // The colours of a role on an existing button (its image is the target graphic).
     static void applyButton(engine::Button& button, ButtonRole role);
+    // The colours of a control on a raised box (a text field, a slider's track); `selected` while
+    // it has the focus.
+    static void applyField(engine::Selectable& control, glm::vec4 selected = kSecondaryHighlighted);
     // The label of a button made by makeButton (null when it has none).
     static engine::Text* buttonLabel(engine::Button& button);
 };

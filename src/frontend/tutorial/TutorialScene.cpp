@@ -22,12 +22,6 @@ using S = FrontendStyle;
 constexpr int kSortingOrder = 20;  // over the race interface
 constexpr glm::vec2 kPageSize{700.0f, 340.0f};
 
-engine::SceneObject& group(engine::SceneObject& parent, const std::string& name, const UiPlace& place) {
-    auto& o = parent.engine().createObject(name, &parent);
-    place.applyTo(o.addComponent<engine::RectTransform>());
-    return o;
-}
-
 // A page: a panel in the middle of the screen with a title and a text.
 engine::SceneObject& page(engine::SceneObject& parent, const std::string& name, const char* title, const char* body,
                           glm::vec2 size = kPageSize) {
@@ -40,23 +34,8 @@ engine::SceneObject& page(engine::SceneObject& parent, const std::string& name, 
 }
 
 engine::InputField& nameField(engine::SceneObject& parent) {
-    auto& box = S::makePanel(parent, "NameInputField", UiPlace::at({0.5f, 0.0f}, {0.0f, 70.0f}, {420.0f, S::kButtonHeight}),
-                             S::kPanelRaised);
-    auto& field = box.object().addComponent<engine::InputField>();
-    engine::ColourBlock& c = field.colours;
-    c.normal = S::kPanelRaised;
-    c.highlighted = S::kSecondaryHighlighted;
-    c.selected = S::kSecondaryHighlighted;
-    c.pressed = S::kSecondaryPressed;
-    field.applyTintNow();
-    auto& text = S::makeText(box.object(), "Text", "", UiPlace::stretch({S::kPadding, 0.0f}, {S::kPadding, 0.0f}),
-                             S::TextRole::Body, engine::TextAnchor::MiddleLeft);
-    text.style.wrap = false;
-    auto& hint = S::makeText(box.object(), "Placeholder", "Your name", UiPlace::stretch({S::kPadding, 0.0f}, {S::kPadding, 0.0f}),
-                             S::TextRole::Muted, engine::TextAnchor::MiddleLeft);
-    hint.style.wrap = false;
-    field.setTextComponent(&text);
-    field.setPlaceholder(&hint);
+    auto& field = S::makeInputField(parent, "NameInputField", UiPlace::at({0.5f, 0.0f}, {0.0f, 70.0f}, {420.0f, S::kButtonHeight}),
+                                    "Your name");
     field.characterLimit = TutorialController::kNameLimit;
     return field;
 }
@@ -71,7 +50,7 @@ void TutorialScene::Build(engine::Scene& scene, engine::SceneObject* elements) {
         if (engine::SceneObject* items = elements->findChild("Items")) t.items = items->ref();
 
     // The line between the halves that brake and accelerate, with their names.
-    auto& line = group(root, "SideSeparationLine", UiPlace::stretch());
+    auto& line = S::makeGroup(root, "SideSeparationLine", UiPlace::stretch());
     S::makePanel(line, "Line", UiPlace{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {4.0f, 720.0f}}, glm::vec4(1.0f, 1.0f, 1.0f, 0.6f))
         .raycastTarget = false;
     for (auto [name, label, x] : {std::tuple{"LeftHalfLabel", "BRAKE", -0.25f}, std::tuple{"RightHalfLabel", "ACCELERATE", 0.25f}}) {
@@ -98,7 +77,7 @@ void TutorialScene::Build(engine::Scene& scene, engine::SceneObject* elements) {
                                                  UiPlace::at({0.5f, 0.0f}, {0.0f, 90.0f}, {S::kButtonWidth, S::kButtonHeight}));
 
     // The help page: one explanation at a time, and its continue button.
-    auto& help = group(root, "HelpScreen", UiPlace::stretch());
+    auto& help = S::makeGroup(root, "HelpScreen", UiPlace::stretch());
     t.helpScreen = help.ref();
     t.accelerationHelp = page(help, "AccelerationHelp", "Accelerate",
                               "Touch and hold the right half of the screen to drive.\nKeyboard: W or the up arrow.")
@@ -125,7 +104,7 @@ void TutorialScene::Build(engine::Scene& scene, engine::SceneObject* elements) {
                                                 UiPlace::at({0.5f, 0.0f}, {0.0f, 110.0f}, {S::kButtonWidth, S::kButtonHeight}));
 
     // While driving: the page's short text, skip and (at the end) exit.
-    auto& game = group(root, "GameScreen", UiPlace::stretch());
+    auto& game = S::makeGroup(root, "GameScreen", UiPlace::stretch());
     t.gameScreen = game.ref();
     auto& plate = S::makePanel(game, "GameScreenInfo", UiPlace::at({0.5f, 1.0f}, {0.0f, -S::kMargin - 64.0f}, {720.0f, 60.0f}));
     plate.raycastTarget = false;

@@ -113,6 +113,7 @@ TEST_F(TrainerTest, EvaluateOnTheOvalTimesBothDriversOnTheSameTuning) {
         EXPECT_EQ(d["lapRestarts"], 0);
     }
     EXPECT_TRUE(result["drivers"]["policy"].contains("respawnsByReason"));
+    EXPECT_EQ(result["drivers"]["policy"]["cars"], result["drivers"]["line"]["cars"]);  // one model per seed
 }
 
 // Remakes the first generations of a committed slot from its config and compares the fingerprint

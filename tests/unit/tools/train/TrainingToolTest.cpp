@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Sha256.h"
+#include "train/EvaluationRace.h"
 #include "train/TrainingConfig.h"
 #include "train/TrainingProgress.h"
 
@@ -126,6 +129,30 @@ TEST(Sha256, KnownDigests) {
     // Two blocks: the padding spills into a second one.
     EXPECT_EQ(engine::sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
               "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+}
+
+TEST(RaceLapClock, LapsAreTimedBetweenTheRacesLapChangesAndARestartDropsTheLapUnderWay) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, double>> seen;  // the race's lap count at a frame's game time
+        std::vector<double> laps;
+        int restarts;
+    };
+    const Case cases[] = {
+        {"out-lap, then two laps", {{0, 1}, {1, 5}, {1, 9}, {2, 25}, {3, 45.5}, {3, 50}, {4, 66}}, {20.5, 20.5}, 0},
+        {"the out-lap alone is not timed", {{0, 1}, {1, 5}, {2, 25}}, {}, 0},
+        {"back to lap 1 in a timed lap", {{1, 5}, {2, 25}, {3, 45}, {1, 60}, {2, 80}, {3, 101}}, {20, 21}, 1},
+        {"back to lap 1 from the first timed lap", {{1, 5}, {2, 25}, {1, 30}, {2, 50}, {3, 70}}, {20}, 1},
+        {"twice", {{1, 5}, {2, 25}, {1, 30}, {2, 50}, {1, 55}, {2, 70}, {3, 95}}, {25}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        train::RaceLapClock clock;
+        clock.Start(0.0);
+        for (const auto& [lap, now] : c.seen) clock.Observe(lap, now);
+        EXPECT_EQ(clock.LapTimes(), c.laps);
+        EXPECT_EQ(clock.Restarts(), c.restarts);
+    }
 }
 
 }  // namespace

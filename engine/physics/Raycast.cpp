@@ -27,10 +27,14 @@ namespace {
 
 constexpr float kLongestRay = 1.0e5f;  // metres: "infinite" rays stop here to keep precision
 
+// What a cast looks for: the closest hit, every hit, or whether there is any.
+enum class Search { Closest, All, Any };
+
 class RayCallback : public btCollisionWorld::RayResultCallback {
 public:
-    RayCallback(const WorldState& state, uint32_t mask, bool triggers, bool all, float length)
-        : state_(state), mask_(mask), triggers_(triggers), all_(all), length_(length) {
+    RayCallback(const WorldState& state, uint32_t mask, bool triggers, Search search, float length)
+        : state_(state), mask_(mask), triggers_(triggers), all_(search == Search::All), any_(search == Search::Any),
+          length_(length) {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
 
@@ -62,6 +66,12 @@ public:
         hit.triangleIndex = c->shape() == Collider::Shape::Mesh ? part : -1;
         record(hit);
         if (all_) return m_closestHitFraction;  // keep looking at everything along the ray
+        if (any_) {
+            // Found one: a fraction of zero ends the search, here and in Bullet's walk.
+            m_closestHitFraction = 0.0f;
+            m_collisionObject = r.m_collisionObject;
+            return 0.0f;
+        }
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         return r.m_hitFraction;
@@ -87,6 +97,7 @@ private:
     uint32_t mask_;
     bool triggers_;
     bool all_;
+    bool any_;
     float length_;
 };
 
@@ -159,7 +170,7 @@ void castAgainst(const std::vector<btCollisionObject*>& objects, const btVector3
 }
 
 std::vector<RaycastHit> cast(WorldState& state, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                             uint32_t mask, bool triggers, bool all) {
+                             uint32_t mask, bool triggers, Search search) {
     if (!math::isFinite(origin) || !math::isFinite(direction) || std::isnan(maxDistance)) {
         // Degenerate rays (zero direction, no distance, empty mask) miss quietly; a NaN is a fault upstream.
         Log::error("ray cast from a point or along a direction that is not finite ignored");
@@ -172,7 +183,7 @@ std::vector<RaycastHit> cast(WorldState& state, const glm::vec3& origin, const g
     state.sync(false);
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + dir * length);
-    RayCallback callback(state, mask, triggers, all, length);
+    RayCallback callback(state, mask, triggers, search, length);
     if (const auto* few = fewCandidates(state, mask))
         castAgainst(*few, from, to, callback);
     else
@@ -191,14 +202,23 @@ std::vector<RaycastHit> cast(WorldState& state, const glm::vec3& origin, const g
 RaycastHit PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                  uint32_t layerMask, TriggerQuery triggers) {
     const bool hitTriggers = triggers == TriggerQuery::UseGlobal ? queriesHitTriggers_ : triggers == TriggerQuery::Collide;
-    auto hits = physics_detail::cast(*state_, origin, direction, maxDistance, layerMask, hitTriggers, false);
+    auto hits = physics_detail::cast(*state_, origin, direction, maxDistance, layerMask, hitTriggers,
+                                     physics_detail::Search::Closest);
     return hits.empty() ? RaycastHit{} : hits.front();
+}
+
+bool PhysicsWorld::raycastHitsAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                  uint32_t layerMask, TriggerQuery triggers) {
+    const bool hitTriggers = triggers == TriggerQuery::UseGlobal ? queriesHitTriggers_ : triggers == TriggerQuery::Collide;
+    return !physics_detail::cast(*state_, origin, direction, maxDistance, layerMask, hitTriggers,
+                                 physics_detail::Search::Any)
+                .empty();
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                  uint32_t layerMask, TriggerQuery triggers) {
     const bool hitTriggers = triggers == TriggerQuery::UseGlobal ? queriesHitTriggers_ : triggers == TriggerQuery::Collide;
-    return physics_detail::cast(*state_, origin, direction, maxDistance, layerMask, hitTriggers, true);
+    return physics_detail::cast(*state_, origin, direction, maxDistance, layerMask, hitTriggers, physics_detail::Search::All);
 }
 
 }  // namespace engine

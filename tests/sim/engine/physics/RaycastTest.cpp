@@ -1,4 +1,4 @@
-// Ray casts: layer masks, triggers, back faces, compound bodies and bad rays.
+// Ray casts: layer masks, triggers, back faces, compound bodies, any-hit queries and bad rays.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -102,6 +102,8 @@ TEST_F(RaycastTest, RayStartingInsideABoxDoesNotHitIt) {
     o.addComponent<engine::BoxCollider>(glm::vec3(2.0f));
     EXPECT_FALSE(engine::Physics::raycast({0, 0, 0}, {1, 0, 0}, 10.0f, engine::Layers::kAll));
     EXPECT_TRUE(engine::Physics::raycast({-3, 0, 0}, {1, 0, 0}, 10.0f, engine::Layers::kAll));
+    EXPECT_FALSE(engine::Physics::raycastHitsAny({0, 0, 0}, {1, 0, 0}, 10.0f, engine::Layers::kAll));
+    EXPECT_TRUE(engine::Physics::raycastHitsAny({-3, 0, 0}, {1, 0, 0}, 10.0f, engine::Layers::kAll));
 }
 
 TEST_F(RaycastTest, TriggersAreHitOnlyWhenAsked) {
@@ -110,6 +112,8 @@ TEST_F(RaycastTest, TriggersAreHitOnlyWhenAsked) {
     const glm::vec3 from(-5, 0, 0), dir(1, 0, 0);
     EXPECT_FALSE(physics().raycast(from, dir, 10.0f, engine::Layers::kAll, engine::TriggerQuery::Ignore));
     EXPECT_TRUE(physics().raycast(from, dir, 10.0f, engine::Layers::kAll, engine::TriggerQuery::Collide));
+    EXPECT_FALSE(physics().raycastHitsAny(from, dir, 10.0f, engine::Layers::kAll, engine::TriggerQuery::Ignore));
+    EXPECT_TRUE(physics().raycastHitsAny(from, dir, 10.0f, engine::Layers::kAll, engine::TriggerQuery::Collide));
     EXPECT_TRUE(physics().raycast(from, dir, 10.0f, engine::Layers::kAll));  // the default hits triggers
     physics().setQueriesHitTriggers(false);
     EXPECT_FALSE(physics().raycast(from, dir, 10.0f, engine::Layers::kAll));
@@ -187,6 +191,8 @@ TEST_F(RaycastTest, FewOrManyCollidersOnTheMaskGiveTheSameHits) {
         for (const Ray& r : rays) {
             auto all = physics().raycastAll(r.from, r.direction, r.length, mask);
             all.insert(all.begin(), physics().raycast(r.from, r.direction, r.length, mask));
+            EXPECT_EQ(physics().raycastHitsAny(r.from, r.direction, r.length, mask), all.front().hit)
+                << "from " << r.from.x << " " << r.from.y << " " << r.from.z;
             seen.push_back(std::move(all));
         }
         return seen;

@@ -4,6 +4,8 @@
 // Each game is driven by an input script (tests/scripts/pair-*.script), headless in real time.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,9 +46,13 @@ protected:
             if (line.find(text) != std::string::npos) return true;
         return false;
     }
+    // The last lines that say what the game did (the per-object reports at exit left out).
     static std::string tail(const std::vector<std::string>& lines) {
+        std::vector<std::string> kept;
+        for (const auto& line : lines)
+            if (line.rfind("dev-report", 0) != 0) kept.push_back(line);
         std::string out;
-        for (std::size_t i = lines.size() > 30 ? lines.size() - 30 : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+        for (std::size_t i = kept.size() > 40 ? kept.size() - 40 : 0; i < kept.size(); ++i) out += kept[i] + "\n";
         return out;
     }
 
@@ -61,11 +67,14 @@ TEST_F(MenuPairingByDiscovery, TwoGamesPairRaceAndReturnToTheirMenus) {
     std::vector<std::string> serverLines, clientLines;
     // Pairing, the car views, the ready handshake, the countdown, the finish and the menus: about 40 s.
     const auto clientCode = client->waitExit(120000);
-    for (const auto& line : client->readAll(500)) clientLines.push_back(line);
     const auto serverCode = server->waitExit(20000);
+    // Both sides' lines whatever happened: a failure on one side is often explained by the other.
+    client->signal(SIGKILL);
+    server->signal(SIGKILL);
+    for (const auto& line : client->readAll(500)) clientLines.push_back(line);
     for (const auto& line : server->readAll(500)) serverLines.push_back(line);
-    ASSERT_TRUE(clientCode.has_value()) << tail(clientLines);
-    ASSERT_TRUE(serverCode.has_value()) << tail(serverLines);
+    ASSERT_TRUE(clientCode.has_value()) << tail(clientLines) << "--- server:\n" << tail(serverLines);
+    ASSERT_TRUE(serverCode.has_value()) << tail(serverLines) << "--- client:\n" << tail(clientLines);
     EXPECT_EQ(*clientCode, 0) << tail(clientLines);
     EXPECT_EQ(*serverCode, 0) << tail(serverLines);
     EXPECT_TRUE(contains(serverLines, "Successfully connected in Menu.  I am the Server."));

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: first a normal build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.  Extra arguments go to ctest (e.g. -L unit).
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the trainer's threaded tests under
+# ThreadSanitizer (a small tree: the libraries and one test program).  Extra arguments go to
+# ctest (e.g. -L unit).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -56,4 +58,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # LeakSanitizer's tracer is not reliable beside the software renderer's worker threads (it can
 # crash at exit), so the gl tests keep AddressSanitizer and UBSan but not the leak check.
 (cd build/asan && ASAN_OPTIONS="detect_leaks=0:abort_on_error=0" ctest --output-on-failure --timeout 600 -j "$(nproc)" -L gl "$@")
+
+bash scripts/build.sh build/tsan RelWithDebInfo -DTILTRALLY_WERROR=$werror -DTILTRALLY_TSAN=ON -DTILTRALLY_BENCH=OFF
+echo "tiltrally: testing the trainer's threads under ThreadSanitizer"
+(cd build/tsan && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@")
 echo "tiltrally: all tests passed"

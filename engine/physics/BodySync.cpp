@@ -59,11 +59,13 @@ void WorldState::addBodyToBullet(BodyRecord& b) {
     b.rb->setDeactivationTime(0);
     b.inBullet = true;
     b.kinematicInBullet = body.isKinematic();
+    ++objectsRevision;
 }
 
 void WorldState::removeBodyFromBullet(BodyRecord& b) {
     if (b.inBullet && b.rb) dynamics->removeRigidBody(b.rb.get());
     b.inBullet = false;
+    ++objectsRevision;
 }
 
 void WorldState::rebuildBody(BodyRecord& b) {

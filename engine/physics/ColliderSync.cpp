@@ -161,11 +161,13 @@ void WorldState::buildOwnObject(ColliderRecord& rec) {
     setObjectPose(*dynamics, *rec.object, pose, false);
     dynamics->addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     rec.inBullet = true;
+    ++objectsRevision;
 }
 
 void WorldState::destroyOwnObject(ColliderRecord& rec) {
     if (rec.object && rec.inBullet) dynamics->removeCollisionObject(rec.object.get());
     rec.inBullet = false;
+    ++objectsRevision;
     rec.object.reset();
     rec.shape.reset();
     rec.mesh.reset();
@@ -180,6 +182,7 @@ void WorldState::placeOwnObject(ColliderRecord& rec, bool force) {
 }
 
 void WorldState::refreshFilterInfo() {
+    ++objectsRevision;
     for (auto& c : colliders) {
         if (!c->object) continue;
         const int layer = c->collider->object().layer();

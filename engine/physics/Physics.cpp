@@ -15,6 +15,12 @@ RaycastHit Physics::raycast(const glm::vec3& origin, const glm::vec3& direction,
     return w ? w->raycast(origin, direction, maxDistance, layerMask, triggers) : RaycastHit{};
 }
 
+bool Physics::raycastHitsAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                             TriggerQuery triggers) {
+    PhysicsWorld* w = world();
+    return w && w->raycastHitsAny(origin, direction, maxDistance, layerMask, triggers);
+}
+
 std::vector<RaycastHit> Physics::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                             uint32_t layerMask, TriggerQuery triggers) {
     PhysicsWorld* w = world();

@@ -25,6 +25,10 @@ public:
 
     static RaycastHit raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
                               uint32_t layerMask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::UseGlobal);
+    // Whether the ray hits anything on the mask: the same answer as raycast(...).hit, found sooner
+    // (the search stops at the first hit, wherever it is).
+    static bool raycastHitsAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+                               uint32_t layerMask = kDefaultRaycastLayers, TriggerQuery triggers = TriggerQuery::UseGlobal);
     static std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
                                               TriggerQuery triggers = TriggerQuery::UseGlobal);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -90,10 +91,14 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 WorldState::WorldState(PhysicsWorld& w) : world(w) {
-    // Bullet's hooks are process-wide function pointers; every world installs the same ones.
-    gContactAddedCallback = &contactAdded;
-    gCompoundChildShapePairCallback = &childPairAllowed;
-    gCompoundCompoundChildShapePairCallback = &childPairAllowed;
+    // Bullet's hooks are process-wide function pointers, the same for every world. They are set
+    // once: worlds are made on several threads at once while others step and read them.
+    static std::once_flag hooksInstalled;
+    std::call_once(hooksInstalled, [] {
+        gContactAddedCallback = &contactAdded;
+        gCompoundChildShapePairCallback = &childPairAllowed;
+        gCompoundCompoundChildShapePairCallback = &childPairAllowed;
+    });
 
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     // Several contact points per convex pair in one step: a long capsule sliding flat over a

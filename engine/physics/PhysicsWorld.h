@@ -62,6 +62,9 @@ public:
     // do not hit it; mesh triangles are hit from their front only.
     RaycastHit raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                        uint32_t layerMask, TriggerQuery triggers = TriggerQuery::UseGlobal);
+    // Whether the ray hits any collider: raycast(...).hit, but the search stops at the first hit.
+    bool raycastHitsAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                        TriggerQuery triggers = TriggerQuery::UseGlobal);
     // Every collider hit, nearest first (one hit per collider).
     std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                        uint32_t layerMask, TriggerQuery triggers = TriggerQuery::UseGlobal);

@@ -27,10 +27,14 @@ namespace {
 
 constexpr float kLongestRay = 1.0e5f;  // metres: "infinite" rays stop here to keep precision
 
+// What a cast looks for: the closest hit, every hit, or whether there is any.
+enum class Search { Closest, All, Any };
+
 class RayCallback : public btCollisionWorld::RayResultCallback {
 public:
-    RayCallback(const WorldState& state, uint32_t mask, bool triggers, bool all, float length)
-        : state_(state), mask_(mask), triggers_(triggers), all_(all), length_(length) {
+    RayCallback(const WorldState& state, uint32_t mask, bool triggers, Search search, float length)
+        : state_(state), mask_(mask), triggers_(triggers), all_(search == Search::All), any_(search == Search::Any),
+          length_(length) {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
 
@@ -62,6 +66,12 @@ public:
         hit.triangleIndex = c->shape() == Collider::Shape::Mesh ? part : -1;
         record(hit);
         if (all_) return m_closestHitFraction;  // keep looking at everything along the ray
+        if (any_) {
+            // Found one: a fraction of zero ends the search, here and in Bullet's walk.
+            m_closestHitFraction = 0.0f;
+            m_collisionObject = r.m_collisionObject;
+            return 0.0f;
+        }
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         return r.m_hitFraction;
@@ -87,11 +97,80 @@ private:
     uint32_t mask_;
     bool triggers_;
     bool all_;
+    bool any_;
     float length_;
 };
 
+// Masks matching at most this many collision objects are cast against them one by one.
+constexpr size_t kFewCandidates = 16;
+// Distinct masks remembered at once; a caller cycling through more starts the list afresh.
+constexpr size_t kRememberedMasks = 32;
+// Slack around a static object's box before a ray counts as missing it (metres): the triangle
+// test accepts hits a hair outside a large triangle's edges.
+constexpr float kBoxSlack_m = 0.1f;
+
+// The objects a ray on `mask` can hit, or null when they are too many to test one by one.
+const std::vector<btCollisionObject*>* fewCandidates(WorldState& state, uint32_t mask) {
+    if (state.rayCandidatesRevision != state.objectsRevision || state.rayCandidates.size() >= kRememberedMasks) {
+        state.rayCandidates.clear();
+        state.rayCandidatesRevision = state.objectsRevision;
+    }
+    for (const auto& c : state.rayCandidates)
+        if (c.mask == mask) return c.few ? &c.objects : nullptr;
+    WorldState::RayCandidates found;
+    found.mask = mask;
+    const btCollisionObjectArray& all = state.dynamics->getCollisionObjectArray();
+    for (int i = 0; i < all.size() && found.objects.size() <= kFewCandidates; ++i) {
+        const auto* info = static_cast<const ObjectInfo*>(all[i]->getUserPointer());
+        if (info && (info->layerBits & mask) != 0) found.objects.push_back(all[i]);
+    }
+    found.few = found.objects.size() <= kFewCandidates;
+    if (!found.few) found.objects.clear();
+    state.rayCandidates.push_back(std::move(found));
+    const auto& kept = state.rayCandidates.back();
+    return kept.few ? &kept.objects : nullptr;
+}
+
+// False only when the segment from-to clearly misses the box.
+bool segmentMayHitBox(const btVector3& from, const btVector3& to, const btVector3& boxMin, const btVector3& boxMax) {
+    float enter = 0.0f, leave = 1.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float lo = boxMin[k] - kBoxSlack_m, hi = boxMax[k] + kBoxSlack_m;
+        const float d = to[k] - from[k];
+        if (std::abs(d) < 1e-12f) {
+            if (from[k] < lo || from[k] > hi) return false;
+            continue;
+        }
+        float a = (lo - from[k]) / d, b = (hi - from[k]) / d;
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+// What Bullet's broadphase ray walk does for each object the ray's box meets, for the few objects
+// on the mask's layers: the same callback, the same per-object test, so the same hits (at equal
+// distance the first object tested wins, as there). A static object's box is checked first;
+// a moving one's box may lag its shape between steps, so it is always tested.
+void castAgainst(const std::vector<btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
+                 btCollisionWorld::RayResultCallback& callback) {
+    const btTransform fromPose(btMatrix3x3::getIdentity(), from), toPose(btMatrix3x3::getIdentity(), to);
+    for (btCollisionObject* object : objects) {
+        if (callback.m_closestHitFraction == 0.0f) return;
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (!proxy || !callback.needsCollision(proxy)) continue;
+        const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+        const bool fixed = info && !info->isCompound() && info->body == nullptr;
+        if (fixed && !segmentMayHitBox(from, to, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), callback);
+    }
+}
+
 std::vector<RaycastHit> cast(WorldState& state, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                             uint32_t mask, bool triggers, bool all) {
+                             uint32_t mask, bool triggers, Search search) {
     if (!math::isFinite(origin) || !math::isFinite(direction) || std::isnan(maxDistance)) {
         // Degenerate rays (zero direction, no distance, empty mask) miss quietly; a NaN is a fault upstream.
         Log::error("ray cast from a point or along a direction that is not finite ignored");
@@ -104,8 +183,11 @@ std::vector<RaycastHit> cast(WorldState& state, const glm::vec3& origin, const g
     state.sync(false);
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + dir * length);
-    RayCallback callback(state, mask, triggers, all, length);
-    state.dynamics->rayTest(from, to, callback);
+    RayCallback callback(state, mask, triggers, search, length);
+    if (const auto* few = fewCandidates(state, mask))
+        castAgainst(*few, from, to, callback);
+    else
+        state.dynamics->rayTest(from, to, callback);
     for (auto& h : callback.hits) h.point = origin + dir * h.distance;
     std::sort(callback.hits.begin(), callback.hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
@@ -120,14 +202,23 @@ std::vector<RaycastHit> cast(WorldState& state, const glm::vec3& origin, const g
 RaycastHit PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                  uint32_t layerMask, TriggerQuery triggers) {
     const bool hitTriggers = triggers == TriggerQuery::UseGlobal ? queriesHitTriggers_ : triggers == TriggerQuery::Collide;
-    auto hits = physics_detail::cast(*state_, origin, direction, maxDistance, layerMask, hitTriggers, false);
+    auto hits = physics_detail::cast(*state_, origin, direction, maxDistance, layerMask, hitTriggers,
+                                     physics_detail::Search::Closest);
     return hits.empty() ? RaycastHit{} : hits.front();
+}
+
+bool PhysicsWorld::raycastHitsAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                  uint32_t layerMask, TriggerQuery triggers) {
+    const bool hitTriggers = triggers == TriggerQuery::UseGlobal ? queriesHitTriggers_ : triggers == TriggerQuery::Collide;
+    return !physics_detail::cast(*state_, origin, direction, maxDistance, layerMask, hitTriggers,
+                                 physics_detail::Search::Any)
+                .empty();
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                  uint32_t layerMask, TriggerQuery triggers) {
     const bool hitTriggers = triggers == TriggerQuery::UseGlobal ? queriesHitTriggers_ : triggers == TriggerQuery::Collide;
-    return physics_detail::cast(*state_, origin, direction, maxDistance, layerMask, hitTriggers, true);
+    return physics_detail::cast(*state_, origin, direction, maxDistance, layerMask, hitTriggers, physics_detail::Search::All);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // scene, none until the controller has made it). RaceController implements it; tests use fakes.
 #pragma once
 
+#include "core/AimIndication.h"
 #include "core/RaceControllerHooks.h"
 #include "engine/core/Component.h"
 
@@ -23,4 +24,10 @@ public:
     virtual void CheckForCountdownStart() = 0;
     // The race interface, for the info texts of the track's pick-up boxes; none without one.
     virtual RaceUiHooks* GetRaceUIController() { return nullptr; }
+    // Where the other phone's car is estimated now and aimed at (debug markers); success false
+    // and an all-zero record when the race has no such car.
+    virtual AimIndication GetAimIndication(bool& success) const {
+        success = false;
+        return {};
+    }
 };

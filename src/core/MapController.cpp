@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/DebugDraw.h"
 #include "vehicles/VehicleBaseControl.h"
 
 namespace {
@@ -168,6 +169,23 @@ void MapController::SetPosRocket(const glm::vec3& position) {
 
 void MapController::SetPosRocket2(const glm::vec3& position) {
     if (engine::SceneObject* o = rocketAim2.get()) o->transform().setPosition(position);
+}
+
+void MapController::SetBluetoothAimIndicators(bool value) {
+    IRaceController* controller = raceController_.get();
+    const bool show = value && controller != nullptr;
+    for (const engine::ObjectRef* marker : {&go1, &go2})
+        if (engine::SceneObject* o = marker->get()) o->setActive(show);
+    if (!show) return;
+    bool success = false;
+    const AimIndication aim = controller->GetAimIndication(success);
+    if (!success) return;
+    if (engine::SceneObject* o = go1.get()) o->transform().setPositionAndRotation(aim.posNow, aim.rotNow);
+    if (engine::SceneObject* o = go2.get()) o->transform().setPositionAndRotation(aim.posAim, aim.rotAim);
+    constexpr float kShown_s = 0.4f;
+    const glm::vec4 red(1.0f, 0.0f, 0.0f, 1.0f);
+    engine::DebugDraw::ray(aim.posAim, glm::vec3(0.0f, 2.0f, 0.0f), red, kShown_s);
+    engine::DebugDraw::ray(aim.posAim, aim.rotAim * glm::vec3(0.0f, 0.0f, 2.0f), red, kShown_s);
 }
 
 void MapController::TakeCameraOffsetFromPlayer() {

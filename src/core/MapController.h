@@ -89,6 +89,10 @@ public:
     void BuildRace();
     void SetPosRocket(const glm::vec3& position);
     void SetPosRocket2(const glm::vec3& position);
+    // Debug aid: shows "AimIndicator" where the other phone's car is estimated now and
+    // "AimIndicator2" where it is aimed, with two red rays at the aimed pose; off, or without a
+    // race controller, both are hidden.
+    void SetBluetoothAimIndicators(bool value);
     // A rocket object from "Items/rocket_002" under a new "RocketContainer", heightAboveActor
     // metres above position: the flying rocket when asActor, else the copy of the other phone's.
     FollowRocketHooks* GenerateFollowRocket(const std::string& ID, const glm::vec3& position, const glm::quat& rotation,

@@ -130,7 +130,7 @@ public:
     MessageStructs::DrivingInfo02 GetLatestDrivingInfo();
     bool CanFetchSimulatedDrivingInformation() const { return drivingInfoCanBeFetched; }
     // The remote human car's estimate now and its aim; success false (and all zero) without one.
-    AimIndication GetAimIndication(bool& success) const;
+    AimIndication GetAimIndication(bool& success) const override;
     void SendRocketInfoToEnemyOnSameDevice(const MessageStructs::Rocket_Following_Data& msg, int64_t delay_ms);
 
     RaceDirection DEBUG_RACE_direction = RaceDirection::REVERSED;

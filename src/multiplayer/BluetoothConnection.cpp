@@ -68,7 +68,8 @@ engine::Task BluetoothConnection::WaitForConnection() {
     StopTask(checkTask_);
     checkTask_ = startTask(CheckConnection(kCheckInterval_s));
     engine::Log::info("Conntected. I am the {} (BluetoothConnection)", _server ? "Server" : "Client");
-    startTask(_btConnector->listenForMessages(kPumpInterval_s));
+    StopTask(pumpTask_);
+    pumpTask_ = startTask(_btConnector->listenForMessages(kPumpInterval_s));
     engine::Log::info("Syncing Time");
     StartSync();
 }
@@ -146,6 +147,9 @@ void BluetoothConnection::shutdownBluetooth() {
     StopTask(waitTask_);
     StopTask(syncTask_);
     StopTask(checkTask_);
+    // Ended here, not at its next wake-up: a link switched off right after never wakes it, and
+    // the pump must not outlive the connector it reads.
+    StopTask(pumpTask_);
     _btConnector->stopListeningForMessages();
 }
 

@@ -70,6 +70,7 @@ private:
     engine::TaskHandle waitTask_;
     engine::TaskHandle checkTask_;
     engine::TaskHandle syncTask_;
+    engine::TaskHandle pumpTask_;
 };
 
 // Registers the "BluetoothConnection" component type for template files.

@@ -40,8 +40,14 @@ std::shared_ptr<const engine::PolicyModel> KiBrains::LoadPolicy(std::string_view
     } catch (const std::exception& e) {
         throw KiBrainError(where + ": " + e.what());
     }
+    // The recovery agent sees six values and decides steering and throttle; the race opponent
+    // sees eight and decides drifting too.
+    const bool lost = slot == "lostKIBrain";
+    const int observations = lost ? 6 : 8;
+    const std::vector<int> branches = lost ? std::vector<int>{3, 3} : std::vector<int>{3, 3, 2};
     const engine::ActionShape& shape = model->actionShape();
-    if (model->observationSize() != 8 || shape.discreteBranches != std::vector<int>{3, 3, 2} || shape.continuousSize != 0)
-        throw KiBrainError(where + ": the policy does not take 8 observations and give the branches 3, 3, 2");
+    if (model->observationSize() != observations || shape.discreteBranches != branches || shape.continuousSize != 0)
+        throw KiBrainError(where + (lost ? ": the policy does not take 6 observations and give the branches 3, 3"
+                                         : ": the policy does not take 8 observations and give the branches 3, 3, 2"));
     return model;
 }

@@ -31,7 +31,7 @@ public:
     const std::string& PathOf(std::string_view slot) const;
 
     // The policy of a slot, checked in full. Throws KiBrainError naming the slot and the file when
-    // the slot is empty, the file is missing or refused, or the policy does not fit the opponent
-    // agent (8 observations; branches 3, 3, 2).
+    // the slot is empty, the file is missing or refused, or the policy does not fit the slot's agent
+    // (race opponents: 8 observations, branches 3, 3, 2; lostKIBrain: 6 observations, branches 3, 3).
     static std::shared_ptr<const engine::PolicyModel> LoadPolicy(std::string_view slot, const std::string& path);
 };

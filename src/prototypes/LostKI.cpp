@@ -57,6 +57,10 @@ void LostKI::onStart() {
             told = true;
             behaviourParameters().setBehaviourType(engine::BehaviourType::HeuristicOnly);
         }
+    } else {
+        // The wrapper is made for inference; a training agent takes the connected trainer's policy
+        // (its heuristic without one).
+        behaviourParameters().setBehaviourType(engine::BehaviourType::Default);
     }
     targetRoutineRunning_ = true;
 }

@@ -48,7 +48,7 @@ ProbePoints wheelProbePoints(const BodyFrame& frame, const ParamsGroundCheck& p,
 }
 
 bool cast(const glm::vec3& origin, const glm::vec3& direction, float length, uint32_t mask) {
-    return engine::Physics::raycast(origin, direction, length, mask).hit;
+    return engine::Physics::raycastHitsAny(origin, direction, length, mask);
 }
 
 void fillSingles(Contacts& c, bool fl, bool fr, bool rl, bool rr) {

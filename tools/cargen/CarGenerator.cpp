@@ -140,6 +140,26 @@ Specification_RawData testDriveSpecification(const Specification_RawData& standa
     return test;
 }
 
+// The early test car's parts ("Vehicles/Bodies/model_001", "Vehicles/Wheels/Wheel_001"): the
+// compact rally car's body and front wheel, in a plain grey instead of a paint (the bare car has none).
+GeneratedFiles testCarParts() {
+    const std::string meshes = "Vehicles/Models/" +
+                               VehicleDatabase::GetInternalModelName(VehicleDatabase::AvailableVehicles::CompactRallyCar) +
+                               "/Meshes/";
+    const auto part = [&](const std::string& name, const std::string& mesh) {
+        Json renderer = meshRenderer(meshes + mesh);
+        renderer["colour"] = colourJson(palette::kSteel);
+        return Json{{"name", name},
+                    {"components", Json::array({renderer})},
+                    {"children", Json::array({{{"name", "Details"},
+                                               {"components", Json::array({meshRenderer(meshes + mesh + "_Details")})}}})}};
+    };
+    GeneratedFiles files;
+    addTemplate(files, "Vehicles/Bodies/model_001", part("model_001", "Chassis"));
+    addTemplate(files, "Vehicles/Wheels/Wheel_001", part("Wheel_001", "Wheel_F"));
+    return files;
+}
+
 }  // namespace
 
 GeneratedFiles generateCar(const CarDesign& d) {
@@ -225,13 +245,16 @@ GeneratedFiles generateCars(const std::function<void(const std::string& item, si
     report("smoke materials", all.size() - before);
     all[kWindowIconPath] = windowIconPng();
     report("window icon", 1);
+    const size_t beforeTestCar = all.size();
+    all.merge(testCarParts());
+    report("test car parts", all.size() - beforeTestCar);
     const size_t beforeRocket = all.size();
     all.merge(generateRocket());
     report("homing rocket", all.size() - beforeRocket);
     return all;
 }
 
-size_t generatedItemCount() { return VehicleDatabase::GetAllVehicleInformations().size() + 3; }
+size_t generatedItemCount() { return VehicleDatabase::GetAllVehicleInformations().size() + 5; }
 
 size_t writeFiles(const GeneratedFiles& files, const std::filesystem::path& assetsRoot) {
     for (const auto& [path, bytes] : files) {

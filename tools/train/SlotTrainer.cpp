@@ -13,6 +13,8 @@
 #include "engine/ml/trainer/EvolutionStrategies.h"
 #include "engine/ml/trainer/SeedMix.h"
 #include "opponents/MainKiSpecs.h"
+#include "train/LostKiEpisodes.h"
+#include "train/LostKiTask.h"
 
 namespace train {
 namespace {
@@ -53,13 +55,27 @@ std::string CurrentCodeRevision() {
 
 uint64_t HeldOutSeed(uint64_t seed) { return engine::mixSeed(seed, {kHeldOutStream}); }
 
+SlotTask SlotTask::For(const TrainingConfig& config) {
+    if (config.slot == kLostKiSlot) return LostKiTask(config);
+    SlotTask task;
+    task.observations = MainKi::kObservationCount;
+    task.actions = engine::ActionShape{{3, 3, 2}, 0};
+    const EpisodeSetup setup = config.Episodes();
+    task.environments = [setup] { return std::make_unique<TrackTrainingEnvironment>(setup); };
+    const MainKiSpecs specs = MainKiSpecs::Load();
+    task.specs["numberOfFixedUpdatesBetweenDecisions"] = specs.numberOfFixedUpdatesBetweenDecisions;
+    task.specs["distanceBetweenCheckpoints"] = specs.distanceBetweenCheckpoints;
+    task.usesLevels = true;
+    return task;
+}
+
 engine::PolicyModel TrainSlot(const TrainingConfig& config,
                               const std::function<void(const GenerationProgress&)>& onGeneration) {
     const auto started = std::chrono::steady_clock::now();
+    const SlotTask task = SlotTask::For(config);
     engine::Random random(engine::mixSeed(config.seed, {0}));
-    engine::PolicyModel initial = engine::PolicyModel::createRandom(MainKi::kObservationCount, config.hidden,
-                                                                    engine::Activation::Tanh,
-                                                                    engine::ActionShape{{3, 3, 2}, 0}, random);
+    engine::PolicyModel initial = engine::PolicyModel::createRandom(task.observations, config.hidden,
+                                                                    engine::Activation::Tanh, task.actions, random);
     if (!config.initialPolicy.empty()) {
         const auto start = engine::PolicyFile::loadResource(config.initialPolicy);
         if (start->network().parameterCount() != initial.network().parameterCount() ||
@@ -76,9 +92,7 @@ engine::PolicyModel TrainSlot(const TrainingConfig& config,
     es.adam.learningRate = config.learningRate;
     es.weightDecay = config.weightDecay;
     es.threads = config.threads;
-    const EpisodeSetup setup = config.Episodes();
-    engine::EvolutionStrategies trainer(es, std::move(initial),
-                                        [setup] { return std::make_unique<TrackTrainingEnvironment>(setup); });
+    engine::EvolutionStrategies trainer(es, std::move(initial), task.environments);
 
     std::string prefixHash;
     double lastHeldOut = 0.0;
@@ -107,10 +121,8 @@ engine::PolicyModel TrainSlot(const TrainingConfig& config,
     p.config.erase("recorded");
     if (!config.source.is_object()) p.config["slot"] = config.slot;
     p.tracks = config.TrackNames();
-    p.levels = config.LevelNames();
-    const MainKiSpecs specs = MainKiSpecs::Load();
-    p.specs["numberOfFixedUpdatesBetweenDecisions"] = specs.numberOfFixedUpdatesBetweenDecisions;
-    p.specs["distanceBetweenCheckpoints"] = specs.distanceBetweenCheckpoints;
+    if (task.usesLevels) p.levels = config.LevelNames();
+    p.specs = task.specs;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     p.codeRevision = config.recordedCodeRevision.value_or(CurrentCodeRevision());
     p.wallSeconds = config.recordedWallSeconds.value_or(std::round(wall));
@@ -119,7 +131,16 @@ engine::PolicyModel TrainSlot(const TrainingConfig& config,
     p.figures["heldOutEpisodes"] = config.heldOutEpisodes;
     p.prefixGenerations = prefixAt;
     p.prefixSha256 = prefixHash;
+    if (task.figures) task.figures(policy, p.figures);
     return policy;
+}
+
+double HeldOutReward(const TrainingConfig& config, const engine::PolicyModel& policy) {
+    engine::EsConfig es;
+    es.seed = config.seed;
+    es.threads = config.threads;
+    engine::EvolutionStrategies evaluator(es, policy, SlotTask::For(config).environments);
+    return evaluator.evaluate(policy, HeldOutSeed(config.seed), config.heldOutEpisodes);
 }
 
 }  // namespace train

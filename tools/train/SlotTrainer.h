@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/ml/PolicyModel.h"
+#include "engine/ml/trainer/TrainingEnvironment.h"
 #include "train/TrainingConfig.h"
 #include "train/TrainingProgress.h"
 
@@ -21,7 +23,24 @@ std::string CurrentCodeRevision();
 // The seed of the held-out episodes, apart from every training episode's.
 uint64_t HeldOutSeed(uint64_t seed);
 
+// What a slot trains: its agent's shape, its episodes, the tuning its observations depend on and
+// the figures measured on the trained policy (beyond the held-out reward).
+struct SlotTask {
+    int observations = 0;
+    engine::ActionShape actions;
+    engine::EnvironmentFactory environments;
+    std::map<std::string, double> specs;
+    bool usesLevels = false;  // the episodes draw opponent levels
+    std::function<void(const engine::PolicyModel&, std::map<std::string, double>& figures)> figures;
+
+    // The race opponents' slots, or the recovery agent's ("lostKIBrain").
+    static SlotTask For(const TrainingConfig& config);
+};
+
 engine::PolicyModel TrainSlot(const TrainingConfig& config,
                               const std::function<void(const GenerationProgress&)>& onGeneration = {});
+
+// The mean reward of `policy` on the config's held-out episodes: the figure a run records.
+double HeldOutReward(const TrainingConfig& config, const engine::PolicyModel& policy);
 
 }  // namespace train

@@ -42,14 +42,19 @@ std::vector<TrackDirection> TrainingConfig::SlotTracks(const std::string& slot) 
         if (model == "006") return {{AvailableMaps::Desert, d}};
         if (model == "007") return {{AvailableMaps::Port, d}};
     }
+    // The recovery agent trains on Northern Hills and Dusty Desert and is judged on the circuits.
+    if (slot == "lostKIBrain") return {{AvailableMaps::Hills, RaceDirection::NORMAL}, {AvailableMaps::Desert, RaceDirection::NORMAL}};
     throw ConfigError(fmt::format("unknown slot \"{}\" (MainKiMap005Dir0, MainKiMap005Dir1, MainKiMap006Dir0, "
-                                  "MainKiMap006Dir1, MainKiMap007Dir0, MainKiMap007Dir1)", slot));
+                                  "MainKiMap006Dir1, MainKiMap007Dir0, MainKiMap007Dir1, lostKIBrain)", slot));
 }
 
 TrainingConfig TrainingConfig::ForSlot(const std::string& slot) {
     TrainingConfig c;
     c.slot = slot;
     c.tracks = SlotTracks(slot);
+    if (slot == "lostKIBrain")
+        c.evaluationTracks = {{AvailableMaps::BrisasCircuit, RaceDirection::NORMAL},
+                              {AvailableMaps::PellusCircuit, RaceDirection::NORMAL}};
     return c;
 }
 
@@ -74,15 +79,16 @@ TrainingConfig TrainingConfig::FromJson(const nlohmann::ordered_json& doc, const
     for (const auto& [name, v] : doc.items()) {
         try {
             if (name == "slot") continue;
-            if (name == "tracks") {
+            if (name == "tracks" || name == "evaluationTracks") {
                 if (!v.is_array() || v.empty()) throw fail(name, "must be a non-empty array of \"<track> <direction>\"");
-                c.tracks.clear();
+                std::vector<TrackDirection>& list = name == "tracks" ? c.tracks : c.evaluationTracks;
+                list.clear();
                 for (const auto& t : v) {
                     if (!t.is_string()) throw fail(name, "must hold strings");
                     const std::string text = t.get<std::string>();
                     const auto space = text.find(' ');
                     if (space == std::string::npos) throw fail(name, fmt::format("\"{}\" needs a direction", text));
-                    c.tracks.push_back({ParseTrack(text.substr(0, space)), ParseDirection(text.substr(space + 1))});
+                    list.push_back({ParseTrack(text.substr(0, space)), ParseDirection(text.substr(space + 1))});
                 }
             } else if (name == "levels") {
                 if (!v.is_array() || v.empty()) throw fail(name, "must be a non-empty array of level names");

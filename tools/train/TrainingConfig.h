@@ -31,6 +31,8 @@ inline constexpr const char* kFitnessSpeedEverywhere = "checkpoint-reward-speed-
 struct TrainingConfig {
     std::string slot;
     std::vector<TrackDirection> tracks;  // the slot's tracks unless given
+    // Tracks the policy is judged on after training and never trained on (the recovery agent's).
+    std::vector<TrackDirection> evaluationTracks;
     std::vector<AvailableKis> levels{AvailableKis::EASY, AvailableKis::MEDIUM, AvailableKis::HARD,
                                      AvailableKis::EXTREME, AvailableKis::IMPOSSIBLE};
     uint64_t seed = 1;
@@ -59,7 +61,8 @@ struct TrainingConfig {
     nlohmann::ordered_json source;  // the document as read (null without a file)
 
     // The slot's tracks and direction: MainKiMap005 Hills, BrisasCircuit, PellusCircuit; 006 Desert;
-    // 007 Port; Dir0 normal, Dir1 reversed. Throws ConfigError for another name.
+    // 007 Port; Dir0 normal, Dir1 reversed; lostKIBrain Hills and Desert, normal. Throws ConfigError
+    // for another name.
     static std::vector<TrackDirection> SlotTracks(const std::string& slot);
     static TrainingConfig ForSlot(const std::string& slot);
     static TrainingConfig FromJson(const nlohmann::ordered_json& document, const std::string& source);

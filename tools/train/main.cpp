@@ -15,6 +15,7 @@
 #include "engine/ml/PolicyFile.h"
 #include "train/Evaluation.h"
 #include "train/HandSetPolicy.h"
+#include "train/LostKiEpisodes.h"
 #include "train/SlotTrainer.h"
 #include "train/TrainingConfig.h"
 #include "train/TrainingProgress.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     uint64_t seed = 0;
     int generations = 0, pairs = 0, episodes = 0, threads = 0;
     bool printHash = false;
-    app.add_option("--slot", slot, "policy slot (MainKiMap005Dir0 ... MainKiMap007Dir1)");
+    app.add_option("--slot", slot, "policy slot (MainKiMap005Dir0 ... MainKiMap007Dir1, lostKIBrain)");
     app.add_option("--config", configFile, "training configuration (tools/train/configs/<slot>.json)");
     auto* seedOption = app.add_option("--seed", seed, "training seed");
     auto* generationsOption = app.add_option("--generations", generations, "generations to train")->check(CLI::Range(1, 100000));
@@ -81,6 +82,16 @@ int main(int argc, char** argv) {
                                                                     : train::TrainingConfig::Load(configFile);
             const engine::PolicyModel policy = engine::PolicyFile::load(episodePolicy);
             engine::Log::setEnabled(false);
+            if (config.slot == train::kLostKiSlot) {
+                for (int i = 0; i < episodeCount; ++i) {
+                    const uint64_t s = episodeSeed + static_cast<uint64_t>(i);
+                    const train::LostKiEpisodeResult r = train::RunLostKiEpisode(config.tracks, policy, s);
+                    std::printf("episode %llu: %s  reward %.4f  decisions %d  steps %d  first target %s\n",
+                                static_cast<unsigned long long>(s), train::TrackDirectionName(r.track).c_str(), r.reward,
+                                r.decisions, r.fixedSteps, r.reachedTarget ? std::to_string(r.firstTarget_s).c_str() : "-");
+                }
+                return 0;
+            }
             for (int i = 0; i < episodeCount; ++i) {
                 const train::TrackEpisodeResult r = train::RunTrackEpisode(config.Episodes(), policy, episodeSeed + static_cast<uint64_t>(i));
                 std::printf("episode %llu: %s %s %s  reward %.4f  crossings %d  steps %d  end %d\n",

@@ -133,6 +133,19 @@ struct WorldState {
     bool structureDirty = true;
     bool dispatching = false;
 
+    // Bumped whenever a collision object joins or leaves Bullet or the layers are read afresh.
+    uint64_t objectsRevision = 0;
+    // The collision objects a ray cast's layer mask can hit, when they are few (Raycast.cpp):
+    // those are tested one by one instead of walking the broadphase tree, which holds every
+    // trigger and item of the track. Valid while `revision` equals objectsRevision.
+    struct RayCandidates {
+        uint32_t mask = 0;
+        bool few = false;
+        std::vector<btCollisionObject*> objects;  // in Bullet's order of the objects
+    };
+    std::vector<RayCandidates> rayCandidates;
+    uint64_t rayCandidatesRevision = ~uint64_t{0};
+
     using PairKey = std::pair<uint64_t, uint64_t>;  // collider serials, lower first
     std::map<PairKey, PairState> touching;
     std::map<PairKey, btVector3> earlierImpulses;  // on the pair's first collider, this step's earlier substeps

@@ -125,6 +125,26 @@ TEST_F(MapControllerTest, SingleplayerCarsStandInTheirStartPositionsMultiplayerC
     EXPECT_EQ(controller_->countdowns, 0);
 }
 
+TEST_F(MapControllerTest, TheAimMarkersFollowTheOtherCarsEstimateOnlyWhileSwitchedOn) {
+    loadTrack("Alpha_Map_005");
+    engine().runFrames(2);
+    auto& now = engine().createObject("AimIndicator");
+    auto& aimed = engine().createObject("AimIndicator2");
+    map_->go1 = now.ref();
+    map_->go2 = aimed.ref();
+    map_->SetBluetoothAimIndicators(true);
+    EXPECT_TRUE(now.activeSelf() && aimed.activeSelf());
+    EXPECT_EQ(now.transform().position(), glm::vec3(0.0f)) << "no estimate yet: the markers stay where they were";
+    const glm::quat turned = glm::angleAxis(0.5f, glm::vec3(0.0f, 1.0f, 0.0f));
+    controller_->aim = AimIndication{{4.0f, 1.0f, 9.0f}, turned, {3.0f, 1.0f, 7.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    map_->SetBluetoothAimIndicators(true);
+    EXPECT_EQ(now.transform().position(), glm::vec3(3.0f, 1.0f, 7.0f));
+    EXPECT_EQ(aimed.transform().position(), glm::vec3(4.0f, 1.0f, 9.0f));
+    EXPECT_NEAR(std::abs(glm::dot(aimed.transform().rotation(), turned)), 1.0f, 1e-5f);
+    map_->SetBluetoothAimIndicators(false);
+    EXPECT_FALSE(now.activeSelf() || aimed.activeSelf());
+}
+
 TEST_F(MapControllerTest, CarsWhoseModelOrSlotIsMissingAreLeftOutAndTheRestIsBuilt) {
     racescene_test::ErrorLog errors;
     loadTrack("Alpha_Map_005");

@@ -2,6 +2,8 @@
 // link, a stand-in race interface scene, and the error lines the builder logs.
 #pragma once
 
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +33,13 @@ public:
     void ActivateItem(RaceParticipant&) override {}
     void AgressiveBoostingAsPlayer() override {}
     void SetPostProcessingBoostEffect(bool) override {}
+    AimIndication GetAimIndication(bool& success) const override {
+        success = aim.has_value();
+        return aim.value_or(AimIndication{});
+    }
 
     std::unique_ptr<Race> race;
+    std::optional<AimIndication> aim;  // the other phone's car's estimate, once there is one
     bool raceVisible = true;
     MapController* mapController = nullptr;
     GameFlowHooks* gameFlow = nullptr;

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Random.h"
+#include "engine/ml/PolicyFile.h"
 #include "engine/ml/PolicyModel.h"
 #include "opponents/KIUtils.h"
 #include "opponents/KiBrains.h"
@@ -104,6 +106,38 @@ TEST(KiBrains, EveryCommittedSlotLoadsAPolicyOfTheAgentsShape) {
     }
     EXPECT_EQ(brains.PathOf("lostKIBrain"), "");  // the recovery agent has no policy yet
     for (int d = 0; d < 2; ++d) EXPECT_NE(KIUtils::GetMainKiBrain(AvailableMaps::Desert, d), nullptr);
+}
+
+TEST(KiBrains, EachSlotTakesOnlyItsOwnAgentsShape) {
+    opponents_test::ScratchAssets assets("brain-shapes");
+    engine::Random random(1);
+    const auto write = [&](const char* name, int observations, std::vector<int> branches) {
+        const auto policy = engine::PolicyModel::createRandom(observations, {4}, engine::Activation::Tanh,
+                                                              engine::ActionShape{std::move(branches), 0}, random);
+        assets.write(std::string("ML-KI/Brains/") + name + ".json", engine::PolicyFile::toJson(policy).dump(1));
+    };
+    write("Race", 8, {3, 3, 2});
+    write("Lost", 6, {3, 3});
+    const struct {
+        const char* slot;
+        const char* file;
+        bool accepted;
+    } cases[] = {
+        {"MainKiMap005Dir0", "ML-KI/Brains/Race", true},
+        {"MainKiMap005Dir0", "ML-KI/Brains/Lost", false},
+        {"lostKIBrain", "ML-KI/Brains/Lost", true},
+        {"lostKIBrain", "ML-KI/Brains/Race", false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.slot) + " " + k.file);
+        try {
+            KiBrains::LoadPolicy(k.slot, k.file);
+            EXPECT_TRUE(k.accepted);
+        } catch (const KiBrainError& e) {
+            EXPECT_FALSE(k.accepted) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("policy slot ") + k.slot), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(KiBrains, MissingOrRefusedPoliciesNameSlotAndFile) {

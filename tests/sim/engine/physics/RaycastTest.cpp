@@ -1,4 +1,4 @@
-// Ray casts: layer masks, triggers, back faces, compound bodies and bad rays.
+// Ray casts: layer masks, triggers, back faces, compound bodies, any-hit queries and bad rays.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -102,6 +102,8 @@ TEST_F(RaycastTest, RayStartingInsideABoxDoesNotHitIt) {
     o.addComponent<engine::BoxCollider>(glm::vec3(2.0f));
     EXPECT_FALSE(engine::Physics::raycast({0, 0, 0}, {1, 0, 0}, 10.0f, engine::Layers::kAll));
     EXPECT_TRUE(engine::Physics::raycast({-3, 0, 0}, {1, 0, 0}, 10.0f, engine::Layers::kAll));
+    EXPECT_FALSE(engine::Physics::raycastHitsAny({0, 0, 0}, {1, 0, 0}, 10.0f, engine::Layers::kAll));
+    EXPECT_TRUE(engine::Physics::raycastHitsAny({-3, 0, 0}, {1, 0, 0}, 10.0f, engine::Layers::kAll));
 }
 
 TEST_F(RaycastTest, TriggersAreHitOnlyWhenAsked) {
@@ -110,6 +112,8 @@ TEST_F(RaycastTest, TriggersAreHitOnlyWhenAsked) {
     const glm::vec3 from(-5, 0, 0), dir(1, 0, 0);
     EXPECT_FALSE(physics().raycast(from, dir, 10.0f, engine::Layers::kAll, engine::TriggerQuery::Ignore));
     EXPECT_TRUE(physics().raycast(from, dir, 10.0f, engine::Layers::kAll, engine::TriggerQuery::Collide));
+    EXPECT_FALSE(physics().raycastHitsAny(from, dir, 10.0f, engine::Layers::kAll, engine::TriggerQuery::Ignore));
+    EXPECT_TRUE(physics().raycastHitsAny(from, dir, 10.0f, engine::Layers::kAll, engine::TriggerQuery::Collide));
     EXPECT_TRUE(physics().raycast(from, dir, 10.0f, engine::Layers::kAll));  // the default hits triggers
     physics().setQueriesHitTriggers(false);
     EXPECT_FALSE(physics().raycast(from, dir, 10.0f, engine::Layers::kAll));
@@ -152,6 +156,87 @@ TEST_F(RaycastTest, ColliderFollowsItsBodyAndItsTransform) {
     wall.transform().setPosition({0, 0, -10});
     physics().syncTransforms();
     EXPECT_TRUE(engine::Physics::raycast({0, 5, -10}, {0, -1, 0}, 10.0f));
+}
+
+// A mask that matches only a few colliders is cast against them one by one, one that matches
+// many walks the broadphase: the same rays must see the same things either way, and a collider
+// that joins or moves between casts must be seen by the next one.
+TEST_F(RaycastTest, FewOrManyCollidersOnTheMaskGiveTheSameHits) {
+    floorMesh();
+    auto& post = engine().createObject("Post");
+    post.setLayer(kGround);
+    post.transform().setPosition({3, 1, 0});
+    post.addComponent<engine::BoxCollider>(glm::vec3(1.0f, 2.0f, 1.0f));
+    auto& crate = box("Crate", {-3, 4, 0});
+    crate.object().setLayer(kGround);
+    crate.setUseGravity(false);
+    physics().syncTransforms();
+
+    struct Ray {
+        glm::vec3 from, direction;
+        float length;
+    };
+    const Ray rays[] = {
+        {{1, 3, 1}, {0, -1, 0}, 10.0f},     // the floor
+        {{3, 5, 0}, {0, -1, 0}, 10.0f},     // the post's top, above the floor
+        {{-3, 9, 0}, {0, -1, 0}, 10.0f},    // the crate (a body), above the floor
+        {{-8, 1, 0}, {1, 0, 0}, 20.0f},     // along the floor, into the post
+        {{1, 3, 1}, {0, -1, 0}, 2.0f},      // short of the floor
+        {{7, 3, 7}, {0, -1, 0}, 10.0f},     // beside the floor
+        {{4.9f, 1, 4.9f}, {0, -1, 0}, 5.0f},  // the floor's far corner
+    };
+    const uint32_t mask = engine::Layers::bit(kGround);
+    auto castAll = [&] {
+        std::vector<std::vector<engine::RaycastHit>> seen;
+        for (const Ray& r : rays) {
+            auto all = physics().raycastAll(r.from, r.direction, r.length, mask);
+            all.insert(all.begin(), physics().raycast(r.from, r.direction, r.length, mask));
+            EXPECT_EQ(physics().raycastHitsAny(r.from, r.direction, r.length, mask), all.front().hit)
+                << "from " << r.from.x << " " << r.from.y << " " << r.from.z;
+            seen.push_back(std::move(all));
+        }
+        return seen;
+    };
+    const auto few = castAll();
+    EXPECT_TRUE(few[0][0]);
+    EXPECT_EQ(few[1][0].object(), &post);
+    EXPECT_EQ(few[2][0].rigidBody(), &crate);
+    EXPECT_EQ(few[3][0].object(), &post);
+    EXPECT_FALSE(few[4][0]);
+    EXPECT_FALSE(few[5][0]);
+    EXPECT_TRUE(few[6][0]);
+
+    // Far-away clutter on the same layer: now the broadphase answers.
+    for (int i = 0; i < 40; ++i) {
+        auto& o = engine().createObject("Clutter" + std::to_string(i));
+        o.setLayer(kGround);
+        o.transform().setPosition({100.0f + 3.0f * static_cast<float>(i), 0, 100});
+        o.addComponent<engine::BoxCollider>(glm::vec3(1.0f));
+    }
+    physics().syncTransforms();
+    const auto many = castAll();
+    ASSERT_EQ(many.size(), few.size());
+    for (size_t i = 0; i < few.size(); ++i) {
+        ASSERT_EQ(many[i].size(), few[i].size()) << "ray " << i;
+        for (size_t j = 0; j < few[i].size(); ++j) {
+            EXPECT_EQ(many[i][j].collider, few[i][j].collider) << "ray " << i << " hit " << j;
+            EXPECT_EQ(many[i][j].distance, few[i][j].distance) << "ray " << i << " hit " << j;
+            EXPECT_EQ(many[i][j].normal, few[i][j].normal) << "ray " << i << " hit " << j;
+        }
+    }
+
+    // Few again on another layer: a collider that joins, then moves, is seen by the next cast.
+    const uint32_t roofs = engine::Layers::bit(kRoof);
+    EXPECT_FALSE(engine::Physics::raycast({0, 0, 0}, {0, 1, 0}, 10.0f, roofs));
+    auto& roof = engine().createObject("Roof");
+    roof.setLayer(kRoof);
+    roof.transform().setPosition({0, 6, 0});
+    roof.addComponent<engine::BoxCollider>(glm::vec3(4.0f, 0.2f, 4.0f));
+    EXPECT_TRUE(engine::Physics::raycast({0, 0, 0}, {0, 1, 0}, 10.0f, roofs));
+    roof.transform().setPosition({20, 6, 0});
+    physics().syncTransforms();
+    EXPECT_FALSE(engine::Physics::raycast({0, 0, 0}, {0, 1, 0}, 10.0f, roofs));
+    EXPECT_TRUE(engine::Physics::raycast({20, 0, 0}, {0, 1, 0}, 10.0f, roofs));
 }
 
 TEST_F(RaycastTest, BadRaysMiss) {

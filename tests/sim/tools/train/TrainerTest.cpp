@@ -79,6 +79,26 @@ nlohmann::json evaluate(train::EvaluationRequest request) {
     return result;
 }
 
+// From random weights nearly every held-out episode ends early (dawdling or straying, each costing
+// the early-end penalty); after twenty generations most reach their goal. The settings keep it a
+// few seconds: a linear policy, large noise, three pairs, one episode per candidate, six crossings.
+// Seeds 1 to 8 all rise by more than 1.0 with them; the test takes one.
+TEST_F(TrainerTest, TwentyGenerationsOnTheOvalRaiseTheHeldOutReward) {
+    const auto document = nlohmann::ordered_json::parse(R"({"slot": "MainKiMap005Dir0",
+        "tracks": ["Map_004 normal"], "levels": ["MEDIUM", "HARD"], "seed": 2, "generations": 20, "pairs": 3,
+        "episodes": 1, "hidden": [], "noiseStdDev": 1.0, "learningRate": 0.2, "goalCrossings": 6,
+        "heldOutEvery": 20, "heldOutEpisodes": 6,
+        "recorded": {"codeRevision": "test", "wallSeconds": 1, "threads": 1}})");
+    TrainingConfig config = TrainingConfig::FromJson(document, "oval.json");
+    config.threads = 6;
+    TrainingConfig untrained = config;
+    untrained.generations = 0;
+    const double before = train::HeldOutReward(config, train::TrainSlot(untrained));
+    const double after = train::TrainSlot(config).provenance().figures.at("heldOutReward");
+    EXPECT_LT(before, -1.5);
+    EXPECT_GT(after, before + 1.0);
+}
+
 TEST_F(TrainerTest, TheCommittedPolicyLapsNorthernHillsAtHardWithoutARespawn) {
     train::EvaluationRequest request;
     request.track = {AvailableMaps::Hills, RaceDirection::NORMAL};

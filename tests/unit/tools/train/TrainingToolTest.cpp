@@ -25,8 +25,21 @@ TEST(TrainingConfig, ASlotNamesItsTracksAndDirection) {
         {"MainKiMap005Dir1", {"Hills reversed", "BrisasCircuit reversed", "PellusCircuit reversed"}},
         {"MainKiMap006Dir0", {"Desert normal"}},
         {"MainKiMap007Dir1", {"Port reversed"}},
+        {"lostKIBrain", {"Hills normal", "Desert normal"}},
     };
     for (const auto& c : cases) EXPECT_EQ(TrainingConfig::ForSlot(c.slot).TrackNames(), c.tracks) << c.slot;
+}
+
+TEST(TrainingConfig, TheRecoveryAgentIsJudgedOnTracksItDoesNotTrainOn) {
+    const TrainingConfig defaults = TrainingConfig::ForSlot("lostKIBrain");
+    ASSERT_EQ(defaults.evaluationTracks.size(), 2u);
+    for (const auto& t : defaults.evaluationTracks)
+        for (const auto& trained : defaults.tracks) EXPECT_NE(train::TrackDirectionName(t), train::TrackDirectionName(trained));
+    const auto given = TrainingConfig::FromJson(
+        nlohmann::ordered_json::parse(R"({"slot": "lostKIBrain", "evaluationTracks": ["Port reversed"]})"), "test.json");
+    ASSERT_EQ(given.evaluationTracks.size(), 1u);
+    EXPECT_EQ(train::TrackDirectionName(given.evaluationTracks[0]), "Port reversed");
+    EXPECT_TRUE(TrainingConfig::ForSlot("MainKiMap006Dir0").evaluationTracks.empty());
 }
 
 TEST(TrainingConfig, UnknownNamesAndMembersAreRefusedNamingThem) {
@@ -43,6 +56,8 @@ TEST(TrainingConfig, UnknownNamesAndMembersAreRefusedNamingThem) {
         {R"({"slot": "MainKiMap006Dir0", "pairs": 0})", "pairs"},
         {R"({"slot": "MainKiMap006Dir0", "fitness": "laps"})", "fitness"},
         {R"({"slot": "MainKiMap006Dir0", "recorded": {"when": 1}})", "recorded.when"},
+        {R"({"slot": "lostKIBrain", "evaluationTracks": ["Moon normal"]})", "unknown track \"Moon\""},
+        {R"({"slot": "lostKIBrain", "evaluationTracks": []})", "evaluationTracks"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.document);

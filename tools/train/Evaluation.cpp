@@ -73,6 +73,18 @@ AvailableVehicles TrialVehicle(int k) {
     return VehicleDatabase::GetRandomVehicle(draw);
 }
 
+// Trial k's race: the same car model for both drivers.
+RaceTrialPlan PlanFor(const EvaluationRequest& request, int k, RaceParticipant::Purpose purpose) {
+    RaceTrialPlan plan;
+    plan.track = request.track;
+    plan.level = request.level;
+    plan.vehicle = TrialVehicle(k);
+    plan.purpose = purpose;
+    plan.timedLaps = request.laps;
+    plan.lapLimit_s = kLapLimit_s;
+    return plan;
+}
+
 void TakeLaps(Trial& trial, const RaceTrialLaps& laps) {
     trial.lapTimes_s = laps.lapTimes_s;
     trial.finished = laps.finished;
@@ -84,13 +96,7 @@ void TakeLaps(Trial& trial, const RaceTrialLaps& laps) {
 Trial RunPolicyTrial(const EvaluationRequest& request, const std::shared_ptr<const engine::PolicyModel>& policy, int k) {
     Trial trial;
     TrialWorld trialWorld(engine::mixSeed(kEvaluationSeed, {static_cast<uint64_t>(k), 1}));
-    RaceTrialPlan plan;
-    plan.track = request.track;
-    plan.level = request.level;
-    plan.vehicle = TrialVehicle(k);
-    plan.purpose = RaceParticipant::Purpose::ENEMY_SINGLE_KI;
-    plan.timedLaps = request.laps;
-    plan.lapLimit_s = kLapLimit_s;
+    RaceTrialPlan plan = PlanFor(request, k, RaceParticipant::Purpose::ENEMY_SINGLE_KI);
     trial.car = VehicleDatabase::GetInternalModelName(plan.vehicle);
     KiController* supervisor = nullptr;
     plan.onCarReady = [&](Vehicle& vehicle) {
@@ -119,13 +125,7 @@ Trial RunLineTrial(const EvaluationRequest& request, const Specification& tuning
     TrialWorld trialWorld(engine::mixSeed(kEvaluationSeed, {static_cast<uint64_t>(k), 2}));
     engine::Input input(std::make_unique<LineFollowingPhone>());
     trialWorld.world.addSystem(input);
-    RaceTrialPlan plan;
-    plan.track = request.track;
-    plan.level = request.level;
-    plan.vehicle = TrialVehicle(k);
-    plan.purpose = RaceParticipant::Purpose::PLAYER_SINGLE;
-    plan.timedLaps = request.laps;
-    plan.lapLimit_s = kLapLimit_s;
+    RaceTrialPlan plan = PlanFor(request, k, RaceParticipant::Purpose::PLAYER_SINGLE);
     trial.car = VehicleDatabase::GetInternalModelName(plan.vehicle);
     plan.onCarReady = [&](Vehicle& car) { car.AssignOriginalSpecification(tuning); };
     const RaceTrialLaps laps = RunRaceTrial(trialWorld.world, plan);

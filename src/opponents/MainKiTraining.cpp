@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/ml/StatsRecorder.h"
@@ -108,11 +109,14 @@ void MainKiTraining::EndEpisode(EpisodeEnd reason) {
     lastEnd_ = reason;
     lastCrossings_ = NumberOfCheckpointsReached;
     ++episodesEnded_;
-    if ((reason == EpisodeEnd::MaxDecisions || reason == EpisodeEnd::FellOfMap) && rule_.earlyEndPenalty != 0.0f)
-        addReward(-Specs.rewardMultiplier * rule_.earlyEndPenalty);
+    const bool early = reason == EpisodeEnd::MaxDecisions || reason == EpisodeEnd::FellOfMap ||
+                       reason == EpisodeEnd::TooLong || reason == EpisodeEnd::TooSlow;
+    if (early && rule_.earlyEndPenalty != 0.0f) addReward(-Specs.rewardMultiplier * rule_.earlyEndPenalty);
     switch (reason) {
         case EpisodeEnd::Goal: UpdateTrainingStatisticsAtEndOfEpisode(true, false, false); break;
-        case EpisodeEnd::MaxDecisions: UpdateTrainingStatisticsAtEndOfEpisode(false, false, true); break;
+        case EpisodeEnd::MaxDecisions:
+        case EpisodeEnd::TooLong:
+        case EpisodeEnd::TooSlow: UpdateTrainingStatisticsAtEndOfEpisode(false, false, true); break;
         case EpisodeEnd::FellOfMap: UpdateTrainingStatisticsAtEndOfEpisode(false, true, false); break;
         case EpisodeEnd::FailedStart:
         case EpisodeEnd::None: break;
@@ -121,7 +125,8 @@ void MainKiTraining::EndEpisode(EpisodeEnd reason) {
 }
 
 void MainKiTraining::ProcessDecision(const glm::vec3& position) {
-    if (enemyControlKi) UpdateValuesForStatistics(enemyControlKi->GetLocal_Velocity().z);
+    const float forwardSpeed = enemyControlKi ? enemyControlKi->GetLocal_Velocity().z : 0.0f;
+    if (enemyControlKi) UpdateValuesForStatistics(forwardSpeed);
     const KiCheckpoint* target = GetCurrentCheckpoint();
     const RouteOption* option = CurrentOption();
     if (!target || !option) return;
@@ -146,6 +151,18 @@ void MainKiTraining::ProcessDecision(const glm::vec3& position) {
     }
     if (const KiCheckpoint* next = GetCurrentCheckpoint(); next && glm::distance(position, next->position) > kStrayDistance)
         EndEpisode(EpisodeEnd::FellOfMap);
+    if (rule_.supervisorEnds) {
+        // In whole decisions (0.1 s each), so 7 s is 70 decisions exactly and the 71st ends it.
+        const double decision_s = Specs.numberOfFixedUpdatesBetweenDecisions * static_cast<double>(engine::Time::kFixedDeltaTime);
+        const auto decisions = [decision_s](double seconds) { return static_cast<int32_t>(std::lround(seconds / decision_s)); };
+        if (DecisionsSinceLastCheckpoint > decisions(kSupervisorTargetWait_s)) EndEpisode(EpisodeEnd::TooLong);
+        if (forwardSpeed > kSupervisorMinSpeed) {
+            wasFastOnce_ = true;
+            slowDecisions_ = 0;
+        } else if (wasFastOnce_ && ++slowDecisions_ > decisions(kSupervisorSlowWait_s)) {
+            EndEpisode(EpisodeEnd::TooSlow);
+        }
+    }
     ++DecisionCounter;
     ++DecisionsSinceLastCheckpoint;
 }
@@ -160,6 +177,8 @@ void MainKiTraining::onEpisodeBegin() {
     MainKi::onEpisodeBegin();
     endedThisEpisode_ = false;
     startFailed_ = false;
+    slowDecisions_ = 0;
+    wasFastOnce_ = false;
     startTask(BeginEpisode());
 }
 

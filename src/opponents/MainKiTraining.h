@@ -13,12 +13,16 @@
 class MainKiTraining : public MainKi {
 public:
     // Why an episode ended; the first reason found in a decision is the one recorded.
-    enum class EpisodeEnd { None, Goal, MaxDecisions, FellOfMap, FailedStart };
+    enum class EpisodeEnd { None, Goal, MaxDecisions, FellOfMap, FailedStart, TooLong, TooSlow };
 
     // The car's start is given up after this much game time of not reaching its checkpoint.
     static constexpr double kStartWait_s = 3.0;
     static constexpr float kStartReach = 5.0f;    // metres (3D) from the start checkpoint
     static constexpr float kStrayDistance = 50.0f;  // metres (3D) from the target
+    // The race supervisor's respawn watches (KiController), for RewardRule::supervisorEnds.
+    static constexpr double kSupervisorTargetWait_s = 7.0;
+    static constexpr double kSupervisorSlowWait_s = 6.0;
+    static constexpr float kSupervisorMinSpeed = 5.0f;  // m/s, forward
 
     // How crossings are paid. The default is the game's rule; the trainer may choose the other
     // documented rule (see tools/train), which pays the speed part at every crossing.
@@ -26,6 +30,9 @@ public:
         float speedPartBeyond_m = 5.0f;  // the speed part is paid only beyond this distance from the point
         float earlyEndPenalty = 0.0f;    // taken (times rewardMultiplier) when the episode ends by dawdling or straying
         int32_t goalCrossings = 0;       // crossings that reach the goal; 0 is the option's size - 1
+        // Also end (with the penalty) where a race's supervisor would respawn the car: its target
+        // unchanged for more than 7 s, or below 5 m/s for more than 6 s after it was once faster.
+        bool supervisorEnds = false;
     };
 
     using MainKi::MainKi;
@@ -83,4 +90,7 @@ private:
     bool endedThisEpisode_ = false;
     bool startFailed_ = false;
     int32_t episodesEnded_ = 0;
+    // The supervisor's watches, in decisions.
+    int32_t slowDecisions_ = 0;
+    bool wasFastOnce_ = false;
 };

@@ -114,8 +114,10 @@ TrainingConfig TrainingConfig::FromJson(const nlohmann::ordered_json& doc, const
                 if (!v.is_string() || v.get<std::string>().empty()) throw fail(name, "must name a policy asset");
                 c.initialPolicy = v.get<std::string>();
             } else if (name == "fitness") {
-                if (!v.is_string() || (v.get<std::string>() != kFitnessWritten && v.get<std::string>() != kFitnessSpeedEverywhere))
-                    throw fail(name, fmt::format("must be \"{}\" or \"{}\"", kFitnessWritten, kFitnessSpeedEverywhere));
+                if (!v.is_string() || (v.get<std::string>() != kFitnessWritten && v.get<std::string>() != kFitnessSpeedEverywhere &&
+                                       v.get<std::string>() != kFitnessSupervised))
+                    throw fail(name, fmt::format("must be \"{}\", \"{}\" or \"{}\"", kFitnessWritten,
+                                                 kFitnessSpeedEverywhere, kFitnessSupervised));
                 c.fitness = v.get<std::string>();
             } else if (name == "goalCrossings") c.goalCrossings = integer(name, v, 0, 100000);
             else if (name == "earlyEndPenalty") c.earlyEndPenalty = static_cast<float>(number(name, v, 0.0, 100.0));
@@ -160,9 +162,10 @@ EpisodeSetup TrainingConfig::Episodes() const {
     s.tracks = tracks;
     s.levels = levels;
     s.rule.goalCrossings = goalCrossings;
-    if (fitness == kFitnessSpeedEverywhere) {
+    if (fitness == kFitnessSpeedEverywhere || fitness == kFitnessSupervised) {
         s.rule.speedPartBeyond_m = -1.0f;  // every crossing, even on the point
         s.rule.earlyEndPenalty = earlyEndPenalty;
+        s.rule.supervisorEnds = fitness == kFitnessSupervised;
     }
     return s;
 }

@@ -25,8 +25,12 @@ public:
 //  "checkpoint-reward": the agent's own reward per crossing (the speed part only beyond 5 m of the point).
 //  "checkpoint-reward-speed-everywhere": the same, with the speed part paid at every crossing and
 //      an episode ended by dawdling or straying costing earlyEndPenalty x rewardMultiplier.
+//  "checkpoint-reward-supervised": "checkpoint-reward-speed-everywhere", and an episode also ends,
+//      with the same penalty, wherever a race's supervisor would respawn the car (its target
+//      unchanged for more than 7 s; below 5 m/s for more than 6 s after it was once faster).
 inline constexpr const char* kFitnessWritten = "checkpoint-reward";
 inline constexpr const char* kFitnessSpeedEverywhere = "checkpoint-reward-speed-everywhere";
+inline constexpr const char* kFitnessSupervised = "checkpoint-reward-supervised";
 
 struct TrainingConfig {
     std::string slot;

@@ -141,6 +141,68 @@ TEST_F(MainKiTrainingTest, EpisodesEndAtTheGoalAfterTheHundredthIdleDecisionOrFi
     EXPECT_EQ(agent_->DecisionsSinceLastCheckpoint, 100);
 }
 
+TEST_F(MainKiTrainingTest, TheSupervisedRuleEndsWhereARaceWouldRespawnTheCar) {
+    build();
+    const struct {
+        const char* what;
+        std::function<void(const std::function<void(float)>&, MainKiTraining&)> drive;
+        MainKiTraining::EpisodeEnd end;  // None: still running
+        int decisions;
+    } cases[] = {
+        {"the target unchanged for 70 decisions (7 s) goes on",
+         [](const std::function<void(float)>& speed, MainKiTraining& a) {
+             speed(20.0f);
+             a.ProcessDecision({0.0f, 0.8f, 0.1f});
+             for (int i = 0; i < 70; ++i) a.ProcessDecision({0.0f, 0.8f, 0.1f});
+         },
+         MainKiTraining::EpisodeEnd::None, 71},
+        {"the 71st ends it however fast the car is",
+         [](const std::function<void(float)>& speed, MainKiTraining& a) {
+             speed(20.0f);
+             a.ProcessDecision({0.0f, 0.8f, 0.1f});
+             for (int i = 0; i < 71; ++i) a.ProcessDecision({0.0f, 0.8f, 0.1f});
+         },
+         MainKiTraining::EpisodeEnd::TooLong, 72},
+        {"below 5 m/s for 61 decisions after once being faster",
+         [](const std::function<void(float)>& speed, MainKiTraining& a) {
+             speed(6.0f);
+             a.ProcessDecision({0.0f, 0.8f, 0.1f});
+             speed(5.0f);  // 5 itself is slow
+             for (int i = 0; i < 61; ++i) a.ProcessDecision({0.0f, 0.8f, 0.1f + 0.2f * static_cast<float>(i)});
+         },
+         MainKiTraining::EpisodeEnd::TooSlow, 62},
+        {"slow from the start, crossing now and then: never too slow",
+         [](const std::function<void(float)>& speed, MainKiTraining& a) {
+             speed(2.0f);
+             for (int i = 0; i < 200; ++i) a.ProcessDecision({0.0f, 0.8f, 14.0f * static_cast<float>(i / 50) + 0.1f});
+         },
+         MainKiTraining::EpisodeEnd::None, 200},
+    };
+    MainKiTraining::RewardRule rule;
+    rule.speedPartBeyond_m = -1.0f;
+    rule.earlyEndPenalty = 1.0f;
+    rule.supervisorEnds = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        routes({straight(30)});
+        agent_->SetRewardRule(rule);
+        agent_->onEpisodeBegin();
+        agent_->CurrentTargetCheckpointIndex = 0;
+        const int ended = agent_->CompletedTrainingEpisodes();
+        c.drive([this](float v) { carSpeed(v, 30.0f); }, *agent_);
+        EXPECT_EQ(agent_->DecisionCounter, c.decisions);
+        if (c.end == MainKiTraining::EpisodeEnd::None) {
+            EXPECT_EQ(agent_->CompletedTrainingEpisodes(), ended);
+        } else {
+            EXPECT_EQ(agent_->CompletedTrainingEpisodes(), ended + 1);
+            EXPECT_EQ(agent_->LastEpisodeEnd(), c.end);
+            // The early-end penalty is taken: the one crossing paid less than rewardMultiplier.
+            EXPECT_LT(agent_->cumulativeReward(), -1.0f);
+        }
+        engine().runFrame();
+    }
+}
+
 TEST_F(MainKiTrainingTest, TwoReasonsInOneDecisionRecordTheStatisticsOnceWithTheFirst) {
     build();
     carSpeed(0.0f, 30.0f);

@@ -86,6 +86,14 @@ TEST(TrainingConfig, MembersGivenReplaceTheDefaultsAndTheFitnessSetsTheRule) {
     const train::EpisodeSetup everywhere = TrainingConfig::ForSlot("MainKiMap007Dir0").Episodes();
     EXPECT_LT(everywhere.rule.speedPartBeyond_m, 0.0f);
     EXPECT_EQ(everywhere.rule.earlyEndPenalty, 1.0f);
+    EXPECT_FALSE(everywhere.rule.supervisorEnds);
+    const train::EpisodeSetup supervised =
+        TrainingConfig::FromJson(nlohmann::ordered_json::parse(R"({"slot": "MainKiMap007Dir0", "fitness": "checkpoint-reward-supervised"})"),
+                                 "test.json")
+            .Episodes();
+    EXPECT_LT(supervised.rule.speedPartBeyond_m, 0.0f);
+    EXPECT_EQ(supervised.rule.earlyEndPenalty, 1.0f);
+    EXPECT_TRUE(supervised.rule.supervisorEnds);
 }
 
 train::GenerationProgress progressAt(int generation, bool heldOut) {

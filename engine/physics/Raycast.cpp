@@ -110,13 +110,13 @@ constexpr size_t kRememberedMasks = 32;
 constexpr float kBoxSlack_m = 0.1f;
 
 // The objects a ray on `mask` can hit, or null when they are too many to test one by one.
-const std::vector<btCollisionObject*>* fewCandidates(WorldState& state, uint32_t mask) {
+WorldState::RayCandidates* fewCandidates(WorldState& state, uint32_t mask) {
     if (state.rayCandidatesRevision != state.objectsRevision || state.rayCandidates.size() >= kRememberedMasks) {
         state.rayCandidates.clear();
         state.rayCandidatesRevision = state.objectsRevision;
     }
-    for (const auto& c : state.rayCandidates)
-        if (c.mask == mask) return c.few ? &c.objects : nullptr;
+    for (auto& c : state.rayCandidates)
+        if (c.mask == mask) return c.few ? &c : nullptr;
     WorldState::RayCandidates found;
     found.mask = mask;
     const btCollisionObjectArray& all = state.dynamics->getCollisionObjectArray();
@@ -127,8 +127,8 @@ const std::vector<btCollisionObject*>* fewCandidates(WorldState& state, uint32_t
     found.few = found.objects.size() <= kFewCandidates;
     if (!found.few) found.objects.clear();
     state.rayCandidates.push_back(std::move(found));
-    const auto& kept = state.rayCandidates.back();
-    return kept.few ? &kept.objects : nullptr;
+    auto& kept = state.rayCandidates.back();
+    return kept.few ? &kept : nullptr;
 }
 
 // False only when the segment from-to clearly misses the box.
@@ -154,11 +154,18 @@ bool segmentMayHitBox(const btVector3& from, const btVector3& to, const btVector
 // on the mask's layers: the same callback, the same per-object test, so the same hits (at equal
 // distance the first object tested wins, as there). A static object's box is checked first;
 // a moving one's box may lag its shape between steps, so it is always tested.
-void castAgainst(const std::vector<btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
+// Whether anything is hit does not depend on the order: that search starts with the object
+// that answered it last on this mask (the road under a wheel, step after step).
+void castAgainst(WorldState::RayCandidates& candidates, Search search, const btVector3& from, const btVector3& to,
                  btCollisionWorld::RayResultCallback& callback) {
     const btTransform fromPose(btMatrix3x3::getIdentity(), from), toPose(btMatrix3x3::getIdentity(), to);
-    for (btCollisionObject* object : objects) {
-        if (callback.m_closestHitFraction == 0.0f) return;
+    const std::vector<btCollisionObject*>& objects = candidates.objects;
+    const size_t first = search == Search::Any && candidates.lastHit < objects.size() ? candidates.lastHit : 0;
+    for (size_t n = 0; n < objects.size(); ++n) {
+        if (callback.m_closestHitFraction == 0.0f) break;
+        // first, then the others in order
+        const size_t i = n == 0 ? first : (n <= first ? n - 1 : n);
+        btCollisionObject* object = objects[i];
         btBroadphaseProxy* proxy = object->getBroadphaseHandle();
         if (!proxy || !callback.needsCollision(proxy)) continue;
         const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
@@ -167,6 +174,9 @@ void castAgainst(const std::vector<btCollisionObject*>& objects, const btVector3
         btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                         object->getWorldTransform(), callback);
     }
+    if (search == Search::Any && callback.m_collisionObject)
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i] == callback.m_collisionObject) candidates.lastHit = i;
 }
 
 std::vector<RaycastHit> cast(WorldState& state, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -184,8 +194,8 @@ std::vector<RaycastHit> cast(WorldState& state, const glm::vec3& origin, const g
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + dir * length);
     RayCallback callback(state, mask, triggers, search, length);
-    if (const auto* few = fewCandidates(state, mask))
-        castAgainst(*few, from, to, callback);
+    if (auto* few = fewCandidates(state, mask))
+        castAgainst(*few, search, from, to, callback);
     else
         state.dynamics->rayTest(from, to, callback);
     for (auto& h : callback.hits) h.point = origin + dir * h.distance;

@@ -142,6 +142,7 @@ struct WorldState {
         uint32_t mask = 0;
         bool few = false;
         std::vector<btCollisionObject*> objects;  // in Bullet's order of the objects
+        size_t lastHit = 0;                       // the object that answered the last any-hit query
     };
     std::vector<RayCandidates> rayCandidates;
     uint64_t rayCandidatesRevision = ~uint64_t{0};

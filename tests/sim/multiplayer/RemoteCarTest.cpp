@@ -146,6 +146,33 @@ TEST_F(RemoteCar, TakesOnlyTheNewestReportAndNeverAnOlderOne) {
     EXPECT_FLOAT_EQ(car.latestDrivingInfomation.position.x, 2.0f);
 }
 
+// A one-phone test race (no link object): the race controller hands this phone's own reports
+// back after their delay, and the car follows them 5 m to the side of the car that sent them.
+TEST_F(RemoteCar, WithoutALinkObjectItFollowsThisPhonesOwnReportsBesideTheSender) {
+    link_->object().destroy();
+    engine().runFrame();
+    racecontroller_test::RaceScene scene(
+        engine(), racecontroller_test::buildInfo(SingleMultiPlayerMode::Multiplayer),
+        {race_test::gameParticipant(0, RaceParticipant::Purpose::PLAYER_MULTI),
+         race_test::gameParticipant(1, RaceParticipant::Purpose::ENEMY_MULTI_HUMAN)},
+        false);
+    EnemyControlMulti& car = remote({0.0f, 0.6f, 0.0f});
+    car.raceParticipant = &scene.participant(1);
+    scene.participant(1).vehicle = &car;
+    scene.controller->SendDrivingInfoToEnemyOnSameDevice(report(3, {10.0f, 0.6f, 2.0f}), 100);
+    engine().runFrame();
+    EXPECT_FALSE(car.HasReport()) << "held back for its delay";
+    run(0.2);
+    ASSERT_TRUE(car.HasReport());
+    EXPECT_EQ(car.latestDrivingInfomation.position, glm::vec3(15.0f, 0.6f, 2.0f));
+    // An older report handed back late is not taken.
+    scene.controller->SendDrivingInfoToEnemyOnSameDevice(report(2, {30.0f, 0.6f, 2.0f}), 0);
+    run(0.1);
+    EXPECT_EQ(car.lastUnpackedMsgNr, 3);
+    scene.participant(1).vehicle = nullptr;
+    car.raceParticipant = nullptr;
+}
+
 TEST_F(RemoteCar, HoldsItsGridPoseUntilTheFirstReport) {
     // Far from the origin, where an estimate of zeros would pull (or teleport) it.
     const glm::vec3 grid(60.0f, 0.6f, 80.0f);

@@ -100,6 +100,10 @@ struct DeadlineAwaiter {
 };
 
 inline NextFrameAwaiter nextFrame() { return {}; }
+// Capture only pointers and plain values in a predicate written inside the co_await: when a task
+// is destroyed while it waits (its component went, its scene was replaced), GCC 12 destroys that
+// closure twice, so a captured shared_ptr loses a count and frees what others still hold. Hold
+// owners in a named local of the task and capture a raw pointer to them.
 inline UntilAwaiter waitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
 // Scaled seconds: a paused game (time scale 0) does not advance them.
 inline DeadlineAwaiter waitSeconds(double seconds) { return {Task::WaitKind::ScaledDeadline, seconds}; }

@@ -15,8 +15,10 @@ bool canLoadScene(const std::string& sceneName) {
 
 engine::Task loadSceneTask(engine::Engine& e, std::string sceneName) {
     if (!canLoadScene(sceneName)) co_return;
-    auto loading = e.scenes().loadAsync(sceneName, engine::LoadSceneMode::Single);
-    co_await engine::waitUntil([loading] { return loading->isDone(); });
+    const auto loading = e.scenes().loadAsync(sceneName, engine::LoadSceneMode::Single);
+    // A frame at a time rather than a waiting predicate: the load replaces the scene, so this task
+    // is usually destroyed while it waits, and then nothing but the frame's own locals is torn down.
+    while (!loading->isDone()) co_await engine::nextFrame();
 }
 
 }  // namespace earlier_ui

@@ -10,6 +10,7 @@
 #include "frontend/earlier/InMemoryDatabase.h"
 
 void MasterMenuController::onStart() {
+    if (engine::SceneObject* overlay = engine().findIncludingInactive("UIDebug")) uiDebugInteraction = overlay->ref();
     Instance = this;
     if (InMemoryDatabase::TakeSceneInit() == InMemoryDatabase::SceneInitAction::MENU_ENTER_BLUETOOTH)
         SwitchToMenu(menuMultiplayer);

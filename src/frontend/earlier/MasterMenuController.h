@@ -12,6 +12,7 @@ class MasterMenuController : public engine::Component {
 public:
     std::string menuMain, menuSingleplayer, menuMultiplayer, lobbyMultiplayer, menuMapTesting;  // template paths
     engine::ObjectRef currentMenu;
+    engine::ObjectRef uiDebugInteraction;  // the debug overlay's "UIDebug", when the scene has one
     static inline MasterMenuController* Instance = nullptr;
 
     void SwitchToMenu(const std::string& menuTemplate);

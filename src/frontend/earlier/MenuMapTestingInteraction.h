@@ -31,7 +31,7 @@ public:
         "Maps/Map_006/Specification"};
     MenuMapTestingInteraction* menuMapTestingInteraction = nullptr;
 
-    // The items of the specification assets at these paths, in order; a missing or unreadable
+    // The items of the track-description assets at these paths, in order; a missing or unreadable
     // one is skipped with a warning.
     static std::vector<Map_DisplayItem> LoadItems(const std::vector<std::string>& specificationPaths);
     void onStart() override;

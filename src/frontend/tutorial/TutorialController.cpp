@@ -59,7 +59,19 @@ void TutorialController::onStart() {
     if (engine::Button* b = exitButton.get()) b->onClick.addListener([this] { OnExitButton(); });
     if (engine::Button* b = skipTutorialButton.get()) b->onClick.addListener([this] { LeaveTutorial(); });
     if (QuestionPanel* panel = _questionPanel.get()) panel->Hide();
+    // Nothing shows until the race is there to teach on: the scene is built with every screen
+    // active, and the start waits frames for the race and the player's car.
+    HideEverything();
     startTask(StartTask());
+}
+
+void TutorialController::HideEverything() {
+    setActive(skipTutorialButton, false);
+    setActive(exitButton, false);
+    setActive(continueButtonHelpScreen, false);
+    setActive(continueButtonIntroScreen, false);
+    DeactivateHelpObjects();
+    HideScreens();
 }
 
 void TutorialController::onDestroy() { RestoreSteeringMode(); }
@@ -96,12 +108,7 @@ engine::Task TutorialController::StartTask() {
     if (!savedSteeringMode_) savedSteeringMode_ = settings.steeringModeSetting;
     settings.steeringModeSetting = Settings::SteeringModeSetting::TOUCHTILT;
 
-    setActive(skipTutorialButton, false);
-    setActive(exitButton, false);
-    setActive(continueButtonHelpScreen, false);
-    setActive(continueButtonIntroScreen, false);
-    DeactivateHelpObjects();
-    HideScreens();
+    HideEverything();
     started_ = true;
     ShowIntroScreen(settings.username.empty() ? IntroState::NAME : IntroState::TUTORIAL);
 }

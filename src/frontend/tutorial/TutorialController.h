@@ -70,6 +70,7 @@ private:
     engine::Task CheckDrifted();
     void ShowIntroScreen(IntroState state);
     void HideScreens();
+    void HideEverything();
     void DeactivateHelpObjects();
     void StartSlowDown();
     void StartSpeedUp();

@@ -100,6 +100,19 @@ protected:
 
 };
 
+TEST_F(Tutorial, NoScreenShowsWhileTheStartWaitsForTheRace) {
+    engine().scenes().load("Alpha_Map_005_Tutorial");
+    engine().runFrame();
+    const engine::SceneObject* o = engine().find(TutorialController::kObjectName);
+    ASSERT_NE(o, nullptr);
+    ASSERT_FALSE(o->getComponent<TutorialController>()->Started()) << "the start no longer waits: nothing to check";
+    for (const char* name : {"IntroScreen", "HelpScreen", "GameScreen", "SideSeparationLine", "SkipTutorialButton",
+                             "ExitButton", "ContinueButtonIntroScreen", "ContinueButtonHelpScreen"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(shown(name));
+    }
+}
+
 TEST_F(Tutorial, ANewPlayerNamesThemselfAndGoesThroughEveryPageToTheExit) {
     TutorialController& t = start("");
     EXPECT_EQ(t.CurrentIntroState(), IntroState::NAME);

@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CommandLine.h"
@@ -98,6 +99,17 @@ Platform makePlatform(CommandLine& options) {
     return p;
 }
 
+// A whole number from the environment within [low, high] (a test hook); anything else is said once and ignored.
+std::optional<long> numberFromEnvironment(const char* name, long low, long high) {
+    const char* text = std::getenv(name);
+    if (!text) return std::nullopt;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && value >= low && value <= high) return value;
+    std::fprintf(stderr, "tiltrally: %s: '%s' ignored (%ld to %ld)\n", name, text, low, high);
+    return std::nullopt;
+}
+
 // The link between two machines: TCP, made when the multiplayer menu first needs it, on loopback
 // unless TILTRALLY_LINK_LAN=1 opens it to the local network.
 void chooseLink() {
@@ -106,12 +118,13 @@ void chooseLink() {
         const char* lan = std::getenv("TILTRALLY_LINK_LAN");
         settings.openToLocalNetwork = lan && std::string(lan) == "1";
         // Test hook: each outgoing frame is held this many ms (a slow radio on loopback).
-        if (const char* delay = std::getenv("TILTRALLY_LINK_TEST_DELAY_MS")) {
-            char* end = nullptr;
-            const long ms = std::strtol(delay, &end, 10);
-            if (end != delay && *end == '\0' && ms >= 0 && ms <= 2000) settings.testDelayMs = static_cast<int>(ms);
-            else std::fprintf(stderr, "tiltrally: TILTRALLY_LINK_TEST_DELAY_MS: '%s' ignored (0 to 2000 ms)\n", delay);
-        }
+        if (const auto ms = numberFromEnvironment("TILTRALLY_LINK_TEST_DELAY_MS", 0, 2000))
+            settings.testDelayMs = static_cast<int>(*ms);
+        // Test hook: the first of this game's discovery ports. Games on other ranges never see each
+        // other, so two tests on one machine cannot pair with each other's games.
+        if (const auto port = numberFromEnvironment("TILTRALLY_LINK_DISCOVERY_PORT", 1024,
+                                                    65535 - settings.discoveryPortCount + 1))
+            settings.discoveryBasePort = static_cast<std::uint16_t>(*port);
         return std::make_shared<engine::link::TcpLinkPlugin>(std::move(settings));
     });
 }

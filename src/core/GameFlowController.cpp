@@ -154,6 +154,12 @@ void GameFlowController::FinishRaceDebug(RaceParticipant& mainPlayer) {
         stopTask(debugFinishTask_);
         debugFinishTask_ = startTask(race->DEBUG_MakeEveryoneFinishNow());
     } else {
+        // Before the countdown has ended there is no race time to send (it would be negative, and
+        // the other phone refuses it and waits for ever for this player): the tap does nothing.
+        if (mainPlayer.raceState != RaceParticipant::State::IN_RACE) {
+            engine::Log::info("Finish ignored: the race has not started");
+            return;
+        }
         engine::Log::info("Finishing Game for MainPlayer");
         race->ParticipantInFinish(mainPlayer);
         mainPlayer.EnterFinish();

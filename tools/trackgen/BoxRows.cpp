@@ -32,9 +32,18 @@ std::vector<ColouredMesh> boxRowMeshes(const RoadModel& road, const Terrain& ter
         double span = road.sAt(row.range.to) - from;
         if (span < 0.0) span += road.length();
         const glm::vec2 half = row.size_m * 0.5f;
+        const double pitch = row.size_m.x + row.gap_m;
         int k = 0;
-        for (double at = 0.0; at + row.size_m.x <= span + 1e-6; at += row.size_m.x + row.gap_m, ++k) {
+        for (double at = 0.0; at + row.size_m.x <= span + 1e-6; at += pitch, ++k) {
             const RoadFrame f = road.frameAt(from + at + half.x);
+            const bool first = k == 0;
+            const bool last = at + pitch + row.size_m.x > span + 1e-6;
+            if (first && last && 2.0f * row.taper_m > row.size_m.x - 0.5f)
+                throw DesignError(design.scene + ": box row " + std::to_string(r) +
+                                  " holds one box, too short for a taper at both ends");
+            // How far along the box its near face starts (-half.x) and ends (+half.x).
+            const float nearFrom = -half.x + (first ? row.taper_m : 0.0f);
+            const float nearTo = half.x - (last ? row.taper_m : 0.0f);
             for (const Side side : {Side::LEFT, Side::RIGHT}) {
                 if (row.range.side != Side::BOTH && row.range.side != side) continue;
                 const float sign = side == Side::LEFT ? -1.0f : 1.0f;
@@ -61,9 +70,13 @@ std::vector<ColouredMesh> boxRowMeshes(const RoadModel& road, const Terrain& ter
                 // Colours step by the box on each side, so the two sides of a row do not mirror.
                 const size_t colour = (static_cast<size_t>(k) * 2 + (side == Side::RIGHT ? 1 : 0)) % row.colours.size();
                 MeshBuilder& m = meshes[colourSlot(meshes, row.colours[colour])].mesh;
+                // The near face looks at the road: +across on the left side, -across on the right.
+                const int nearBit = side == Side::LEFT ? 1 : 0;
                 uint32_t v[8];
                 for (int i = 0; i < 8; ++i) {
-                    const glm::vec2 p = world((i & 1) ? half.y : -half.y, (i & 4) ? half.x : -half.x);
+                    const bool near = (i & 1) == nearBit;
+                    const float along = (i & 4) ? (near ? nearTo : half.x) : (near ? nearFrom : -half.x);
+                    const glm::vec2 p = world((i & 1) ? half.y : -half.y, along);
                     v[i] = m.addVertex({p.x, (i & 2) ? top : bottom, p.y});
                 }
                 // (right, up, forward) keeps the handedness of (x, y, z): the item box's windings

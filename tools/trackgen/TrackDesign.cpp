@@ -159,6 +159,9 @@ TrackDesign TrackDesign::fromJson(const nlohmann::ordered_json& json, const std:
         for (size_t i = 0; i < colours.size(); ++i)
             row.colours.push_back(colourOf(colours[i], b.childContext("colours") + "[" + std::to_string(i) + "]"));
         if (row.colours.empty()) b.fail("colours", "needs at least one colour");
+        row.taper_m = b.number("taper_m", 0.0f, 0.0f, 100.0f);
+        if (row.taper_m > 0.0f && row.taper_m > row.size_m.x - 0.5f)
+            b.fail("taper_m", "must leave at least 0.5 m of a box's near face");
         b.finish();
         return row;
     });

@@ -73,6 +73,9 @@ struct BoxRow {
     std::vector<float> heights_m{2.6f};    // above the road, cycling box by box
     float gap_m = 1.0f;                    // between neighbouring boxes
     std::vector<glm::vec3> colours;        // cycling box by box
+    // The first and last box's near face starts this far along it, so each end of the row is a
+    // wedge: a car running wide into an end is turned back onto the road instead of stopped dead.
+    float taper_m = 0.0f;
 };
 
 struct Fog {

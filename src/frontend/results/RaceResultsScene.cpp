@@ -75,6 +75,9 @@ void RaceResultsScene::Build(engine::Scene& scene) {
     table.continueButtonRaceResults = &S::makeButton(panel.object(), "ContinueButton", "Continue",
                                                      UiPlace::at({1.0f, 0.0f}, {-S::kPadding, S::kPadding},
                                                                  {S::kButtonWidth, S::kButtonHeight}));
+    // Hidden until the game flow has set the table up and bound it: the scene is there a frame
+    // before that, and a tap on an unbound Continue would be lost.
+    table.continueButtonRaceResults->object().setActive(false);
 }
 
 void RaceResultsScene::Register() {

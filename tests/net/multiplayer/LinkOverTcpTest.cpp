@@ -18,6 +18,7 @@
 #include "multiplayer/BluetoothConnector.h"
 #include "multiplayer/MessageRecords.h"
 #include "net/multiplayer/PeerProcess.h"
+#include "net/multiplayer/PrivateDiscoveryRange.h"
 #include "support/EngineFixture.h"
 
 using namespace MessageStructs;
@@ -35,7 +36,7 @@ protected:
         root = std::filesystem::temp_directory_path() / ("tiltrally-net-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         // Its own discovery range per test process, so parallel test runs do not meet.
-        basePort = static_cast<std::uint16_t>(20000 + (::getpid() % 4000) * 8);
+        basePort = net_test::privateDiscoveryPort();
     }
     ~LinkOverTcp() override {
         engine_.reset();
@@ -46,6 +47,7 @@ protected:
     }
 
     void startPeer() {
+        ASSERT_NE(basePort, 0) << "no free block of discovery ports";
         peer = std::make_unique<net_test::PeerProcess>(std::vector<std::string>{
             (root / "peer").string(), std::to_string(basePort), std::to_string(kPeerClockOffsetMs)});
         ASSERT_TRUE(peer->started());

@@ -21,7 +21,9 @@ class PeerProcess {
 public:
     explicit PeerProcess(const std::vector<std::string>& args) : PeerProcess(TILTRALLY_LINK_PEER, args) {}
     // Another program; its standard error goes into the same lines as its standard output.
-    PeerProcess(const std::string& program, const std::vector<std::string>& args, bool withErrors = false) {
+    // `environment` ("NAME=value") is added to this process's own.
+    PeerProcess(const std::string& program, const std::vector<std::string>& args, bool withErrors = false,
+                std::vector<std::string> environment = {}) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -34,7 +36,11 @@ public:
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        std::vector<char*> envp;
+        for (char** e = environ; *e; ++e) envp.push_back(*e);
+        for (auto& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         out_ = fds[0];

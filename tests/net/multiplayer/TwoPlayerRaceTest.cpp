@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "net/multiplayer/PeerProcess.h"
+#include "net/multiplayer/PrivateDiscoveryRange.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -61,7 +62,11 @@ protected:
 
     // Starts both games and returns once both have handed over to the race.
     void startBoth() {
-        server_ = std::make_unique<net_test::PeerProcess>(TILTRALLY_GAME, gameArgs("server"), true);
+        // Both games on a discovery range of this test's own: --peer resolves the address there.
+        const auto port = net_test::privateDiscoveryPort();
+        ASSERT_NE(port, 0) << "no free block of discovery ports";
+        const std::vector<std::string> environment{net_test::discoveryPortEnvironment(port)};
+        server_ = std::make_unique<net_test::PeerProcess>(TILTRALLY_GAME, gameArgs("server"), true, environment);
         ASSERT_TRUE(server_->started());
         std::string address;
         while (auto line = server_->readLine(20000)) {
@@ -75,7 +80,7 @@ protected:
         ASSERT_FALSE(address.empty()) << "the server printed no link address";
         auto args = gameArgs("client");
         args.insert(args.end(), {"--peer", address});
-        client_ = std::make_unique<net_test::PeerProcess>(TILTRALLY_GAME, args, true);
+        client_ = std::make_unique<net_test::PeerProcess>(TILTRALLY_GAME, args, true, environment);
         ASSERT_TRUE(client_->started());
         ASSERT_TRUE(waitFor(*server_, serverLines_, "tiltrally: versus race against", 30000));
         ASSERT_TRUE(waitFor(*client_, clientLines_, "tiltrally: versus race against", 10000));

@@ -11,6 +11,7 @@
 #include "core/Race.h"
 #include "core/RaceParticipant.h"
 #include "core/User.h"
+#include "engine/core/Clock.h"
 #include "unit/core/GameFlowTestSupport.h"
 
 namespace {
@@ -164,6 +165,36 @@ TEST_F(GameFlow, TheDebugFinishStopsWhenTheRaceScenesGoes) {
     int finished = 0;
     for (const auto& p : holder_.race->Participants()) finished += p->raceState == RaceParticipant::State::IN_FINISH;
     EXPECT_EQ(finished, 2);
+}
+
+// Over the link the debug finish puts this phone's player into the finish and sends its time: not
+// before the countdown has ended, when the time would be negative and the other phone refuse it.
+TEST_F(GameFlow, TheLinkedDebugFinishWaitsForTheStartAndThenSendsAPositiveTime) {
+    menu_.settings.singleMultiPlayerMode = SingleMultiPlayerMode::Multiplayer;
+    menu_.settings.nameOfMultiplayerEnemy = "Bo";
+    flow().OnLeavingMenu(menu_);
+    frames(1);
+    engine_->createObject("BluetoothConnection");
+    race_test::FakeSubmitter submitter;
+    holder_.race = race_test::raceWith(flow().GetGameParticipants(), 1, &holder_);
+    RaceParticipant* player = holder_.race->FindPlayer();
+    ASSERT_NE(player, nullptr);
+    const int64_t now = engine::Clock::Now();
+    for (auto [state, start] : {std::pair{RaceParticipant::State::LOADING_MAP, int64_t{0}},
+                                std::pair{RaceParticipant::State::READY_TO_START_COUNTDOWN, now + 3000}}) {
+        player->raceState = state;
+        holder_.race->startTime = start;
+        flow().FinishRaceDebug(*player);
+        EXPECT_EQ(player->raceState, state);
+        EXPECT_TRUE(submitter.sent.empty());
+    }
+    player->raceState = RaceParticipant::State::IN_RACE;
+    holder_.race->startTime = now - 5000;
+    flow().FinishRaceDebug(*player);
+    EXPECT_EQ(player->raceState, RaceParticipant::State::IN_FINISH);
+    ASSERT_EQ(submitter.sent.size(), 1u);
+    EXPECT_EQ(submitter.sent[0].first, player->ID);
+    EXPECT_GE(submitter.sent[0].second, 5000);
 }
 
 TEST_F(GameFlow, VersusCoinsByPlaceWithTheFirstVictoryBonusOnce) {

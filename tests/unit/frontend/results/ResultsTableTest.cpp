@@ -76,6 +76,12 @@ TEST(ResultsTableTimes, DisplayTimeUsesMinutesSecondsAndHundredths) {
     EXPECT_EQ(ResultsTable::PlacePoints(8), "+ 0");  // a ninth row
 }
 
+TEST_F(ResultsTableTest, ContinueIsHiddenUntilTheTableIsSetUp) {
+    EXPECT_FALSE(active("ContinueButton")) << "a tap before the game flow binds it would be lost";
+    table->InitResultsTable("Race Results", Mode::TIMES, true);
+    EXPECT_TRUE(active("ContinueButton"));
+}
+
 TEST_F(ResultsTableTest, FourRowsFillTheBigLayoutFiveSplitIntoTwoParts) {
     table->InitResultsTable("Race Results", Mode::TIMES, true);
     table->AppendRaceResults(field(4), {83456, 84000, 90000, 600000});

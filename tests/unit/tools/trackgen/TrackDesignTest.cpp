@@ -89,6 +89,18 @@ TEST(TrackDesign, BrokenDesignsAreRefusedNamingTheMember) {
         {"box row without colours",
          [](Json& d) { d["boxRows"] = Json::parse(R"([{"from": 0, "to": 0.2, "size_m": [10, 3], "heights_m": [2]}])"); },
          "design.boxRows[0].colours"},
+        {"box row tapered away entirely",
+         [](Json& d) {
+             d["boxRows"] = Json::parse(
+                 R"([{"from": 0.02, "to": 0.12, "size_m": [12, 2.5], "heights_m": [2], "colours": [[1, 0, 0]], "taper_m": 11.8}])");
+         },
+         "design.boxRows[0].taper_m"},
+        {"one box tapered at both ends",
+         [](Json& d) {
+             d["boxRows"] = Json::parse(
+                 R"([{"from": 0.02, "to": 0.06, "size_m": [12, 2.5], "heights_m": [2], "colours": [[1, 0, 0]], "taper_m": 6}])");
+         },
+         "box row 0 holds one box, too short for a taper at both ends"},
         {"colour out of range", [](Json& d) { d["wallColour"] = Json::array({0.5, 1.5, 0}); }, "design.wallColour"},
         {"fog ending before it starts", [](Json& d) { d["fog"] = Json::parse(R"({"start_m": 100, "end_m": 50})"); },
          "design.fog.end_m"},

@@ -60,11 +60,19 @@ public:
 
     void addSystem(EngineSystem& system);
     void removeSystem(EngineSystem& system);
+    // The first system of type T. Ray casts ask for the physics world many times a step, so the
+    // answer is kept per type until a system is added or removed.
     template <typename T>
     T* findSystem() const {
-        for (auto* s : systems_)
-            if (auto* typed = dynamic_cast<T*>(s)) return typed;
-        return nullptr;
+        SystemCache& cache = slotFor(systemCaches_, typeSlot<T>());
+        if (cache.version != systemsVersion_ + 1) {
+            T* found = nullptr;
+            for (auto* s : systems_)
+                if ((found = dynamic_cast<T*>(s))) break;
+            cache.system = found;
+            cache.version = systemsVersion_ + 1;
+        }
+        return static_cast<T*>(cache.system);
     }
 
     // One frame of the given unscaled length (seconds); headless runs pass their fixed frame time.
@@ -122,6 +130,8 @@ public:
 
     // Called whenever a component's liveness may have changed.
     void componentsChanged() { ++componentsVersion_; }
+    // Counts those calls: a cache built from components (which object carries which) stays valid while it holds.
+    uint64_t componentsVersion() const { return componentsVersion_; }
 
     // While a batch is open (template instantiation, scene recipes), onCreate calls wait until
     // the whole tree exists, so components can find their siblings and children when created.
@@ -234,6 +244,11 @@ private:
     std::vector<RunningTask> tasks_;
     uint64_t componentsVersion_ = 1;
     mutable std::vector<std::unique_ptr<TypeCacheBase>> typeCaches_;
+    struct SystemCache {
+        uint64_t version = 0;  // systemsVersion_ + 1 when filled; 0: never looked up
+        void* system = nullptr;
+    };
+    mutable std::vector<SystemCache> systemCaches_;
     uint64_t nextTaskId_ = 1;
 };
 

@@ -287,6 +287,7 @@ void WorldState::writeBack() {
 
 void WorldState::sync(bool readTransforms) {
     if (!readTransforms && !structureDirty) return;
+    if (structureDirty) ++bodiesRevision;
     for (auto& c : colliders) syncCollider(*c, readTransforms);
     for (auto& b : bodies) {
         if (!b->rb || b->shapeDirty || b->massDirty || b->modeDirty) rebuildBody(*b);

@@ -1,13 +1,16 @@
 // Keeping colliders in step with the scene: which body each belongs to, their own collision
 // objects, and the poses of those objects.
 #include <algorithm>
+#include <cstring>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/Shapes.h"
 #include "engine/physics/detail/WorldState.h"
@@ -45,6 +48,44 @@ BodyRecord* bodyFor(const Collider& c) {
     return nullptr;
 }
 
+// Compares the collider's chain of objects with the one kept in the record, and keeps the current
+// one. Local transforms are compared bit for bit: equal bits give equal poses.
+struct AncestryChange {
+    bool objects = false;  // an object above joined, left or changed places
+    bool locals = false;   // ... or only a local transform changed
+};
+AncestryChange renewAncestry(ColliderRecord& rec) {
+    AncestryChange change;
+    size_t i = 0;
+    for (const SceneObject* o = &rec.collider->object(); o; o = o->parent(), ++i) {
+        const Transform& t = o->transform();
+        if (i == rec.ancestry.size()) {
+            rec.ancestry.push_back({o, t.localPosition(), t.localScale(), t.localRotation()});
+            change.objects = true;
+            continue;
+        }
+        ColliderRecord::Link& link = rec.ancestry[i];
+        if (link.object != o) {
+            link.object = o;
+            change.objects = true;
+        }
+        if (std::memcmp(&link.position, &t.localPosition(), sizeof link.position) != 0 ||
+            std::memcmp(&link.scale, &t.localScale(), sizeof link.scale) != 0 ||
+            std::memcmp(&link.rotation, &t.localRotation(), sizeof link.rotation) != 0) {
+            link.position = t.localPosition();
+            link.scale = t.localScale();
+            link.rotation = t.localRotation();
+            change.locals = true;
+        }
+    }
+    if (i != rec.ancestry.size()) {
+        rec.ancestry.resize(i);
+        change.objects = true;
+    }
+    change.locals = change.locals || change.objects;
+    return change;
+}
+
 void setObjectPose(btDiscreteDynamicsWorld& dynamics, btCollisionObject& object, const Pose& pose, bool inBullet) {
     const btTransform t = toBt(pose);
     object.setWorldTransform(t);
@@ -56,7 +97,18 @@ void setObjectPose(btDiscreteDynamicsWorld& dynamics, btCollisionObject& object,
 
 void WorldState::syncCollider(ColliderRecord& rec, bool readTransforms) {
     const Collider& c = *rec.collider;
-    BodyRecord* want = bodyFor(c);
+    // Which body a collider rides on changes only with the objects above it, their components, or
+    // a body joining or leaving; its pose only with their transforms. A track holds hundreds of
+    // colliders that never move, so most steps reuse both answers.
+    const AncestryChange change = renewAncestry(rec);
+    if (change.locals) rec.poseCurrent = false;
+    const uint64_t components = world.engine().componentsVersion();
+    if (change.objects || rec.ancestryComponents != components || rec.ancestryBodies != bodiesRevision) {
+        rec.foundBody = bodyFor(c);
+        rec.ancestryComponents = components;
+        rec.ancestryBodies = bodiesRevision;
+    }
+    BodyRecord* want = rec.foundBody;
     const bool mesh = c.shape() == Collider::Shape::Mesh;
     const bool wantMember = want && !c.isTrigger() && !mesh;
     const bool ignored = want && mesh && !c.isTrigger() && !want->body->isKinematic();
@@ -71,6 +123,7 @@ void WorldState::syncCollider(ColliderRecord& rec, bool readTransforms) {
         rec.member = wantMember;
         rec.ignored = ignored;
         rec.dirty = false;
+        rec.poseCurrent = true;
         if (ignored) return;
         if (want) rec.relative = shapePoseInBody(c, want->body->object(), rec.scale);
         if (wantMember) {
@@ -84,7 +137,8 @@ void WorldState::syncCollider(ColliderRecord& rec, bool readTransforms) {
         }
         return;
     }
-    if (!readTransforms || rec.ignored) return;
+    if (!readTransforms || rec.ignored || rec.poseCurrent) return;
+    rec.poseCurrent = true;
 
     glm::vec3 scale;
     if (rec.body) {

@@ -110,8 +110,7 @@ WorldState::WorldState(PhysicsWorld& w) : world(w) {
     dispatcher = std::make_unique<Dispatcher>(configuration.get());
     boxTriangleFilter = std::make_unique<TriangleContactFilter>(
         configuration->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE));
-    capsuleTriangleContact = std::make_unique<CapsuleTriangleContact::CreateFunc>();
-    capsuleTriangleFilter = std::make_unique<TriangleContactFilter>(capsuleTriangleContact.get());
+    capsuleTriangleFilter = std::make_unique<TriangleContactFilter>(TriangleContactFilter::CapsuleContacts{});
     dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, boxTriangleFilter.get());
     dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
                                             capsuleTriangleFilter.get());

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/MeshShape.h"
 #include "engine/physics/detail/WorldState.h"
 
 namespace engine {
@@ -150,6 +151,16 @@ bool segmentMayHitBox(const btVector3& from, const btVector3& to, const btVector
     return true;
 }
 
+// False when the object is a track mesh none of whose triangles' boxes the segment's box meets:
+// Bullet's ray walk over its tree would then reach no triangle. Every mesh shape in the world is
+// a MeshShape (buildMeshShape makes them all).
+bool meshMayMeet(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return true;
+    const btTransform toMesh = object.getWorldTransform().inverse();
+    return static_cast<const MeshShape*>(shape)->segmentMayMeet(toMesh * from, toMesh * to);
+}
+
 // What Bullet's broadphase ray walk does for each object the ray's box meets, for the few objects
 // on the mask's layers: the same callback, the same per-object test, so the same hits (at equal
 // distance the first object tested wins, as there). A static object's box is checked first;
@@ -171,6 +182,7 @@ void castAgainst(WorldState::RayCandidates& candidates, Search search, const btV
         const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
         const bool fixed = info && !info->isCompound() && info->body == nullptr;
         if (fixed && !segmentMayHitBox(from, to, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        if (fixed && !meshMayMeet(*object, from, to)) continue;
         btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                         object->getWorldTransform(), callback);
     }

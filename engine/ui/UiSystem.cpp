@@ -13,25 +13,41 @@
 #include "engine/ui/UiRaycaster.h"
 
 namespace engine {
-namespace {
+
+// Which layout components each object carries, looked up once and kept until the engine's
+// components change: a race lays out its whole interface every frame, and the look-ups were most
+// of that work.
+const UiSystem::LayoutParts& UiSystem::partsOf(const Engine& engine, const SceneObject& o) {
+    if (partsVersion_ != engine.componentsVersion()) {
+        parts_.clear();
+        partsVersion_ = engine.componentsVersion();
+    }
+    auto [it, added] = parts_.try_emplace(&o);
+    if (added) {
+        it->second.rect = o.getComponent<RectTransform>();
+        it->second.groups = o.getComponents<LayoutGroup>();
+    }
+    return it->second;
+}
 
 // Children's sizes first, so a group that fits its content sees its children's final sizes.
-void fitPass(SceneObject& o) {
+void UiSystem::fitPass(const Engine& engine, SceneObject& o) {
     for (const auto& child : o.children())
-        if (child->activeSelf()) fitPass(*child);
-    for (LayoutGroup* g : o.getComponents<LayoutGroup>())
+        if (child->activeSelf()) fitPass(engine, *child);
+    // A copy: a group's work may change the components and so the kept parts.
+    const std::vector<LayoutGroup*> groups = partsOf(engine, o).groups;
+    for (LayoutGroup* g : groups)
         if (g->enabled()) g->fitToContent();
 }
 
-void placePass(SceneObject& o) {
-    if (RectTransform* r = o.getComponent<RectTransform>()) r->syncTransform();
-    for (LayoutGroup* g : o.getComponents<LayoutGroup>())
+void UiSystem::placePass(const Engine& engine, SceneObject& o) {
+    if (RectTransform* r = partsOf(engine, o).rect) r->syncTransform();
+    const std::vector<LayoutGroup*> groups = partsOf(engine, o).groups;
+    for (LayoutGroup* g : groups)
         if (g->enabled()) g->rebuild();
     for (const auto& child : o.children())
-        if (child->activeSelf()) placePass(*child);
+        if (child->activeSelf()) placePass(engine, *child);
 }
-
-}  // namespace
 
 UiSystem* UiSystem::of(const Engine& engine) { return engine.findSystem<UiSystem>(); }
 
@@ -47,8 +63,8 @@ void UiSystem::layout(Engine& engine) {
     for (Canvas* c : engine.findComponents<Canvas>()) {
         if (!c->isRootCanvas()) continue;
         c->applyScreen(screen);
-        fitPass(c->object());
-        placePass(c->object());
+        fitPass(engine, c->object());
+        placePass(engine, c->object());
     }
 }
 

@@ -4,7 +4,10 @@
 // drive it through the pointer calls below instead of touches, and read widgets directly.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -16,6 +19,8 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class LayoutGroup;
+class RectTransform;
 class SceneObject;
 
 class UiSystem : public EngineSystem, public UiDrawSource {
@@ -54,6 +59,13 @@ public:
     const UiDrawList* uiDrawList() const override { return &drawList_; }
 
 private:
+    struct LayoutParts {
+        RectTransform* rect = nullptr;
+        std::vector<LayoutGroup*> groups;
+    };
+    const LayoutParts& partsOf(const Engine& engine, const SceneObject& object);
+    void fitPass(const Engine& engine, SceneObject& object);
+    void placePass(const Engine& engine, SceneObject& object);
     void readInput(Engine& engine);
 
     PointerDispatcher pointers_;
@@ -61,6 +73,8 @@ private:
     std::optional<glm::ivec2> screenOverride_;
     bool readsInput_ = true;
     bool buildsDrawList_ = true;
+    std::unordered_map<const SceneObject*, LayoutParts> parts_;
+    uint64_t partsVersion_ = 0;  // the engine's components version parts_ was filled at
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/physics/detail/BulletMath.h"
@@ -27,25 +28,66 @@ constexpr float kMiddleFromEnds = 0.05f;
 
 }  // namespace
 
-CapsuleTriangleContact::CapsuleTriangleContact(const btCollisionAlgorithmConstructionInfo& info)
-    : btCollisionAlgorithm(info), manifold_(info.m_manifold) {}
+CapsuleTriangleQuery CapsuleTriangleQuery::measure(const btCollisionObjectWrapper& capsuleWrap,
+                                                   const btCollisionObjectWrapper& triangleWrap) {
+    const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap.getCollisionShape());
+    const auto* tri = static_cast<const btTriangleShape*>(triangleWrap.getCollisionShape());
+    const btTransform& ct = capsuleWrap.getWorldTransform();
+    const btTransform& tt = triangleWrap.getWorldTransform();
+    CapsuleTriangleQuery m;
+    m.a = toGlm(tt * tri->m_vertices1[0]);
+    m.b = toGlm(tt * tri->m_vertices1[1]);
+    m.c = toGlm(tt * tri->m_vertices1[2]);
+    const glm::vec3 centre = toGlm(ct.getOrigin());
+    const glm::vec3 half = toGlm(ct.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight());
+    m.p = centre - half;
+    m.q = centre + half;
+    m.radius = static_cast<float>(capsule->getRadius() + tri->getMargin());
+    m.onP = closestPointOnTriangle(m.p, m.a, m.b, m.c);
+    m.onQ = closestPointOnTriangle(m.q, m.a, m.b, m.c);
+    m.middle = closestSegmentTrianglePair(m.p, m.q, m.a, m.b, m.c, m.onP, m.onQ);
+    return m;
+}
+
+bool CapsuleTriangleQuery::sameShapes(const CapsuleTriangleQuery& o) const {
+    auto same = [](const glm::vec3& x, const glm::vec3& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    return same(p, o.p) && same(q, o.q) && same(a, o.a) && same(b, o.b) && same(c, o.c) &&
+           std::memcmp(&radius, &o.radius, sizeof radius) == 0;
+}
+
+CapsuleTriangleContact::CapsuleTriangleContact(const btCollisionAlgorithmConstructionInfo& info,
+                                               const CapsuleTriangleQuery* measured)
+    : btCollisionAlgorithm(info), manifold_(info.m_manifold), measured_(measured) {}
 
 void CapsuleTriangleContact::processCollision(const btCollisionObjectWrapper* capsuleWrap,
                                               const btCollisionObjectWrapper* triangleWrap, const btDispatcherInfo&,
                                               btManifoldResult* result) {
     if (!manifold_) return;
     result->setPersistentManifold(manifold_);
-    const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
-    const auto* tri = static_cast<const btTriangleShape*>(triangleWrap->getCollisionShape());
-    const btTransform& ct = capsuleWrap->getWorldTransform();
-    const btTransform& tt = triangleWrap->getWorldTransform();
-    const glm::vec3 a = toGlm(tt * tri->m_vertices1[0]);
-    const glm::vec3 b = toGlm(tt * tri->m_vertices1[1]);
-    const glm::vec3 c = toGlm(tt * tri->m_vertices1[2]);
-    const glm::vec3 centre = toGlm(ct.getOrigin());
-    const glm::vec3 half = toGlm(ct.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight());
-    const glm::vec3 p = centre - half, q = centre + half;
-    const float radius = static_cast<float>(capsule->getRadius() + tri->getMargin());
+    // The filter measured this pair a moment ago; its closest points hold while the shapes stand where they were.
+    CapsuleTriangleQuery m;
+    if (measured_) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
+        const auto* tri = static_cast<const btTriangleShape*>(triangleWrap->getCollisionShape());
+        const btTransform& ct = capsuleWrap->getWorldTransform();
+        const btTransform& tt = triangleWrap->getWorldTransform();
+        m.a = toGlm(tt * tri->m_vertices1[0]);
+        m.b = toGlm(tt * tri->m_vertices1[1]);
+        m.c = toGlm(tt * tri->m_vertices1[2]);
+        const glm::vec3 centre = toGlm(ct.getOrigin());
+        const glm::vec3 half = toGlm(ct.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight());
+        m.p = centre - half;
+        m.q = centre + half;
+        m.radius = static_cast<float>(capsule->getRadius() + tri->getMargin());
+    }
+    if (measured_ && measured_->sameShapes(m)) {
+        m = *measured_;
+    } else {
+        m = CapsuleTriangleQuery::measure(*capsuleWrap, *triangleWrap);
+    }
+    measured_ = nullptr;
+    const glm::vec3 &a = m.a, &b = m.b, &c = m.c, &p = m.p, &q = m.q;
+    const float radius = m.radius;
     const float threshold = static_cast<float>(manifold_->getContactBreakingThreshold());
 
     glm::vec3 face = glm::cross(b - a, c - a);
@@ -71,9 +113,9 @@ void CapsuleTriangleContact::processCollision(const btCollisionObjectWrapper* ca
         if (gap < threshold) result->addContactPoint(toBt(normal), toBt(onTriangle), gap);
         return gap;
     };
-    const float gapP = add(p, closestPointOnTriangle(p, a, b, c));
-    const float gapQ = add(q, closestPointOnTriangle(q, a, b, c));
-    const SegmentTrianglePair middle = closestSegmentTrianglePair(p, q, a, b, c);
+    const float gapP = add(p, m.onP);
+    const float gapQ = add(q, m.onQ);
+    const SegmentTrianglePair& middle = m.middle;
     if (middle.along > kMiddleFromEnds && middle.along < 1.0f - kMiddleFromEnds &&
         middle.distance - radius < std::min(gapP, gapQ) - kMiddleDeeper_m) {
         const glm::vec3 onCore = p + (q - p) * middle.along;
@@ -90,8 +132,13 @@ void CapsuleTriangleContact::processCollision(const btCollisionObjectWrapper* ca
 
 btCollisionAlgorithm* CapsuleTriangleContact::CreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper*, const btCollisionObjectWrapper*) {
+    return create(info, nullptr);
+}
+
+btCollisionAlgorithm* CapsuleTriangleContact::CreateFunc::create(btCollisionAlgorithmConstructionInfo& info,
+                                                                 const CapsuleTriangleQuery* measured) {
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleTriangleContact));
-    return new (memory) CapsuleTriangleContact(info);
+    return new (memory) CapsuleTriangleContact(info, measured);
 }
 
 }  // namespace engine::physics_detail

@@ -13,14 +13,34 @@
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 
+#include "engine/physics/detail/SegmentTriangleDistance.h"
+
 class btManifoldResult;
 class btPersistentManifold;
+struct btCollisionObjectWrapper;
 
 namespace engine::physics_detail {
 
+// A capsule's core and a triangle in world space with their closest points: what the contact
+// filter in front measures, and what the contacts are then made from.
+struct CapsuleTriangleQuery {
+    glm::vec3 p{0.0f}, q{0.0f};           // the core's ends
+    glm::vec3 a{0.0f}, b{0.0f}, c{0.0f};  // the triangle's corners
+    glm::vec3 onP{0.0f}, onQ{0.0f};       // the triangle's closest points to p and q
+    SegmentTrianglePair middle;           // the closest pair of the whole core
+    float radius = 0.0f;                  // the capsule's radius and the triangle's margin
+
+    static CapsuleTriangleQuery measure(const btCollisionObjectWrapper& capsule, const btCollisionObjectWrapper& triangle);
+    bool sameShapes(const CapsuleTriangleQuery& other) const;  // bit for bit: the same ends and corners
+};
+
 class CapsuleTriangleContact : public btCollisionAlgorithm {
 public:
-    explicit CapsuleTriangleContact(const btCollisionAlgorithmConstructionInfo& info);
+    // `measured`: the filter's query for the pair it is made for, so it is not done twice. It is
+    // the filter's own and used only while it still matches the shapes (Bullet's algorithm pool has
+    // room for no more than a few pointers per algorithm).
+    explicit CapsuleTriangleContact(const btCollisionAlgorithmConstructionInfo& info,
+                                    const CapsuleTriangleQuery* measured = nullptr);
 
     // Registered for (capsule, triangle): `capsule` is always the first.
     void processCollision(const btCollisionObjectWrapper* capsule, const btCollisionObjectWrapper* triangle,
@@ -35,10 +55,13 @@ public:
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                        const btCollisionObjectWrapper*,
                                                        const btCollisionObjectWrapper*) override;
+        static btCollisionAlgorithm* create(btCollisionAlgorithmConstructionInfo& info,
+                                            const CapsuleTriangleQuery* measured);
     };
 
 private:
     btPersistentManifold* manifold_;
+    const CapsuleTriangleQuery* measured_;
 };
 
 }  // namespace engine::physics_detail

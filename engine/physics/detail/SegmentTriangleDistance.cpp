@@ -81,9 +81,15 @@ bool segmentCrossesTriangle(const glm::vec3& p, const glm::vec3& q, const glm::v
 
 SegmentTrianglePair closestSegmentTrianglePair(const glm::vec3& p, const glm::vec3& q, const glm::vec3& a,
                                                const glm::vec3& b, const glm::vec3& c) {
+    return closestSegmentTrianglePair(p, q, a, b, c, closestPointOnTriangle(p, a, b, c),
+                                      closestPointOnTriangle(q, a, b, c));
+}
+
+SegmentTrianglePair closestSegmentTrianglePair(const glm::vec3& p, const glm::vec3& q, const glm::vec3& a,
+                                               const glm::vec3& b, const glm::vec3& c, const glm::vec3& onP,
+                                               const glm::vec3& onQ) {
     float along = 0.0f;
     if (segmentCrossesTriangle(p, q, a, b, c, along)) return {0.0f, along, p + (q - p) * along};
-    const glm::vec3 onP = closestPointOnTriangle(p, a, b, c), onQ = closestPointOnTriangle(q, a, b, c);
     float best = glm::dot(p - onP, p - onP);
     SegmentTrianglePair pair{0.0f, 0.0f, onP};
     if (const float d = glm::dot(q - onQ, q - onQ); d < best) {

@@ -19,6 +19,11 @@ struct SegmentTrianglePair {
 };
 SegmentTrianglePair closestSegmentTrianglePair(const glm::vec3& p, const glm::vec3& q, const glm::vec3& a,
                                                const glm::vec3& b, const glm::vec3& c);
+// The same, given the triangle's closest points to p and to q (closestPointOnTriangle), which a
+// caller that needs them as well has worked out already.
+SegmentTrianglePair closestSegmentTrianglePair(const glm::vec3& p, const glm::vec3& q, const glm::vec3& a,
+                                               const glm::vec3& b, const glm::vec3& c, const glm::vec3& onP,
+                                               const glm::vec3& onQ);
 
 float segmentTriangleDistance(const glm::vec3& p, const glm::vec3& q, const glm::vec3& a, const glm::vec3& b,
                               const glm::vec3& c);

@@ -13,6 +13,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/MeshShape.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -100,7 +101,7 @@ std::unique_ptr<btCollisionShape> buildMeshShape(const MeshCollider& collider, c
         static_cast<int>(data.indices.size() / 3), data.indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(data.vertices.size()), const_cast<btScalar*>(&data.vertices[0][0]),
         static_cast<int>(sizeof(btVector3)));
-    auto shape = std::make_unique<btBvhTriangleMeshShape>(data.array.get(), true, true);
+    auto shape = std::make_unique<MeshShape>(data.array.get());
     // Contacts sliding over the seams between triangles would catch on the inner edges without this.
     data.edges = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(shape.get(), data.edges.get());

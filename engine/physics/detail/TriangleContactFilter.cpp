@@ -2,7 +2,6 @@
 #include "engine/physics/detail/TriangleContactFilter.h"
 
 #include "engine/physics/detail/BulletMath.h"
-#include "engine/physics/detail/SegmentTriangleDistance.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -47,11 +46,8 @@ float TriangleContactFilter::gap(const btCollisionObjectWrapper& convex, const b
         case CAPSULE_SHAPE_PROXYTYPE: {
             // The capsule's core is a segment: its true distance to the triangle, not just the plane's,
             // since the road triangles beside the one under a wheel lie in nearly the same plane.
-            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            const btVector3 half = axes.getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
-            return segmentTriangleDistance(toGlm(ct.getOrigin() - half), toGlm(ct.getOrigin() + half), toGlm(a), toGlm(b),
-                                           toGlm(c)) -
-                   static_cast<float>(capsule->getRadius() + tri->getMargin());
+            const CapsuleTriangleQuery m = CapsuleTriangleQuery::measure(convex, triangle);
+            return m.middle.distance - m.radius;
         }
         default: return -std::numeric_limits<float>::infinity();
     }
@@ -63,6 +59,13 @@ btCollisionAlgorithm* TriangleContactFilter::CreateCollisionAlgorithm(btCollisio
                                                                       const btCollisionObjectWrapper* triangle) {
     // Contacts are kept up to the manifold's breaking distance; anything farther is never added.
     const float threshold = info.m_manifold ? info.m_manifold->getContactBreakingThreshold() : 0.0f;
+    if (capsuleContacts_) {
+        if (!info.m_manifold) return CapsuleTriangleContact::CreateFunc::create(info, nullptr);
+        measured_ = CapsuleTriangleQuery::measure(*convex, *triangle);
+        if (measured_.middle.distance - measured_.radius > threshold + kSlack_m)
+            return empty_.CreateCollisionAlgorithm(info, convex, triangle);
+        return CapsuleTriangleContact::CreateFunc::create(info, &measured_);
+    }
     if (info.m_manifold && gap(*convex, *triangle) > threshold + kSlack_m)
         return empty_.CreateCollisionAlgorithm(info, convex, triangle);
     return full_->CreateCollisionAlgorithm(info, convex, triangle);

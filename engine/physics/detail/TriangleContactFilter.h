@@ -13,12 +13,17 @@
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <BulletCollision/CollisionDispatch/btEmptyCollisionAlgorithm.h>
 
+#include "engine/physics/detail/CapsuleTriangleContact.h"
+
 namespace engine::physics_detail {
 
 class TriangleContactFilter : public btCollisionAlgorithmCreateFunc {
 public:
     // `full` makes the query for pairs that pass; the filter is registered for (convex, triangle).
     explicit TriangleContactFilter(btCollisionAlgorithmCreateFunc* full) : full_(full) {}
+    // For (capsule, triangle): the capsule contacts behind it take over what the filter measured.
+    struct CapsuleContacts {};
+    explicit TriangleContactFilter(CapsuleContacts) : full_(nullptr), capsuleContacts_(true) {}
 
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                    const btCollisionObjectWrapper* convex,
@@ -31,6 +36,8 @@ public:
 
 private:
     btCollisionAlgorithmCreateFunc* full_;
+    bool capsuleContacts_ = false;
+    CapsuleTriangleQuery measured_;  // the last capsule pair measured, handed to its contacts
     btEmptyAlgorithm::CreateFunc empty_;
 };
 

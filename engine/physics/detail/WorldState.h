@@ -21,6 +21,7 @@
 struct btTriangleInfoMap;
 
 namespace engine {
+class SceneObject;
 class Collider;
 class RigidBody;
 class PhysicsWorld;
@@ -67,6 +68,20 @@ struct ColliderRecord {
     ObjectInfo info;
     Pose pose;  // world pose of the own object (shape centre included)
     bool inBullet = false;
+
+    // The collider's object and every object above it, as they stood when `body` was last looked
+    // up and the pose last worked out (ColliderSync.cpp). While the chain, its local transforms
+    // and the engine's components stay the same, both answers stay the same and are not redone.
+    struct Link {
+        const SceneObject* object;
+        glm::vec3 position, scale;
+        glm::quat rotation;
+    };
+    std::vector<Link> ancestry;
+    uint64_t ancestryComponents = 0;  // the engine's components version then; 0: never looked up
+    uint64_t ancestryBodies = 0;      // WorldState::bodiesRevision then
+    BodyRecord* foundBody = nullptr;  // the body found for that chain
+    bool poseCurrent = false;         // `relative` / `pose` and `scale` were worked out from that chain
 
     ~ColliderRecord();
 };
@@ -120,7 +135,6 @@ struct WorldState {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     // Box and capsule against a mesh triangle: the plane test before the contact query.
     std::unique_ptr<btCollisionAlgorithmCreateFunc> boxTriangleFilter, capsuleTriangleFilter;
-    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleTriangleContact;  // behind the capsule's filter
     std::unique_ptr<btCollisionDispatcher> dispatcher;  // filters by layer (PhysicsWorld.cpp)
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
@@ -132,6 +146,9 @@ struct WorldState {
     uint64_t nextOrder = 1;
     bool structureDirty = true;
     bool dispatching = false;
+    // Bumped by every sync that finds the structure changed (a body or collider joined or left):
+    // then every collider looks for its body afresh.
+    uint64_t bodiesRevision = 1;
 
     // Bumped whenever a collision object joins or leaves Bullet or the layers are read afresh.
     uint64_t objectsRevision = 0;

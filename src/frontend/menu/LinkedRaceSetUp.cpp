@@ -23,7 +23,10 @@ void LinkedRaceSetUp::TakeServerSetUp(const MessageStructs::MenuSettingsTransfer
 }
 
 void LinkedRaceSetUp::SetPrice(MenuSettings& menu) {
-    if (menu.gameMode != GameMode::VERSUS) return;
+    if (menu.gameMode != GameMode::VERSUS) {
+        menu.price = 0.0f;
+        return;
+    }
     menu.price = MenuPricing::TrackBasePrice(menu.selectedMap).value_or(0.0f) * MenuPricing::LapsFactor(menu.numberOfLaps) *
                  MenuPricing::VersusFactor(AvailableKis::NOT_SELECTED);
 }

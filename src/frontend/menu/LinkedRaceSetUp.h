@@ -20,7 +20,8 @@ struct LinkedRaceSetUp {
     static void TakeServerSetUp(const MessageStructs::MenuSettingsTransfer& server, MenuSettings& menu);
     // A linked versus race pays track price x laps factor x 1 (there are no computer opponents, so
     // the difficulty factor is that of no level). Both phones set it from the agreed set-up, as
-    // neither passes the difficulty view on the way. A tournament keeps its price.
+    // neither passes the difficulty view on the way. A linked tournament pays no coins (both phones
+    // show the standings only), so its price is 0 on both, never what an earlier game left.
     static void SetPrice(MenuSettings& menu);
     // A name from the other phone as it may be shown: control characters dropped.
     static std::string Printable(const std::string& name);

@@ -7,42 +7,18 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/UiSystem.h"
 #include "frontend/style/FrontendStyle.h"
-#include "gl/engine/render/GlSceneFixture.h"
+#include "support/GlMenuFixture.h"
 
 namespace {
 
-class FrontendStyleTest : public testsupport::GlSceneFixture {
+class FrontendStyleTest : public testsupport::GlMenuFixture {
 protected:
-    void SetUp() override {
-        GlSceneFixture::SetUp();
-        if (IsSkipped()) return;
-        engine().addSystem(ui);
-    }
-    void TearDown() override {
-        if (engine_) engine().removeSystem(ui);
-        GlSceneFixture::TearDown();
-    }
-    static glm::vec4 at(const engine::Image& shot, int x, int y) {
-        return glm::vec4(shot.pixel(x, shot.height - 1 - y)) / 255.0f;
-    }
     static void expectColour(glm::vec4 seen, glm::vec4 wanted) {
         EXPECT_NEAR(seen.x, wanted.x, 0.04f);
         EXPECT_NEAR(seen.y, wanted.y, 0.04f);
         EXPECT_NEAR(seen.z, wanted.z, 0.04f);
     }
-    // Pixels brighter than `level` in every channel inside [x0, x1) x [y0, y1).
-    static int bright(const engine::Image& shot, int x0, int y0, int x1, int y1, float level = 0.8f) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const glm::vec4 c = at(shot, x, y);
-                if (c.x > level && c.y > level && c.z > level) ++n;
-            }
-        return n;
-    }
-    engine::UiSystem ui;
 };
 
 TEST_F(FrontendStyleTest, PanelHeaderButtonsAndTextShowInTheirColours) {
@@ -74,11 +50,11 @@ TEST_F(FrontendStyleTest, PanelHeaderButtonsAndTextShowInTheirColours) {
 
     if (!engine::Font::defaultFont()->hasOutlines()) GTEST_SKIP() << "DejaVu Sans not installed";
     // White letters inside each text's rectangle, none in the empty panel below the header.
-    EXPECT_GT(bright(shot, 1280 - 24 - 220, 24, 1280 - 24, 24 + 64), 100);  // "Start"
-    EXPECT_GT(bright(shot, 24, 24, 24 + 220, 24 + 64), 100);                // "Back"
-    EXPECT_GT(bright(shot, 24 + 18, 640 - 56, 24 + 300, 640), 200);         // "Main Menu"
-    EXPECT_GT(bright(shot, 44, 340, 400, 380), 100);                        // "Choose a mode"
-    EXPECT_EQ(bright(shot, 44, 140, 400, 300), 0);
+    EXPECT_GT(bright(shot, 1280 - 24 - 220, 24, 1280 - 24, 24 + 64, 0.8f), 100);  // "Start"
+    EXPECT_GT(bright(shot, 24, 24, 24 + 220, 24 + 64, 0.8f), 100);                // "Back"
+    EXPECT_GT(bright(shot, 24 + 18, 640 - 56, 24 + 300, 640, 0.8f), 200);         // "Main Menu"
+    EXPECT_GT(bright(shot, 44, 340, 400, 380, 0.8f), 100);                        // "Choose a mode"
+    EXPECT_EQ(bright(shot, 44, 140, 400, 300, 0.8f), 0);
 }
 
 }  // namespace

@@ -10,26 +10,20 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/UiSystem.h"
 #include "frontend/pause/PauseMenuController.h"
 #include "frontend/results/ResultsTable.h"
 #include "frontend/settings/SettingsMenuController.h"
 #include "frontend/style/FrontendStyle.h"
-#include "gl/engine/render/GlSceneFixture.h"
-#include "unit/engine/storage/StorageTestSupport.h"
+#include "support/GlMenuFixture.h"
 
 namespace {
 
-class MenuScreensPicture : public testsupport::GlSceneFixture {
+class MenuScreensPicture : public testsupport::GlMenuFixture {
 protected:
     void SetUp() override {
-        GlSceneFixture::SetUp();
+        GlMenuFixture::SetUp();
         if (IsSkipped()) return;
-        engine::storage::DataFolder::setOverride(data_.path());
-        User::DiscardInstance();
-        engine().addSystem(ui);
         game::registerGameContent();
         engine::SceneRegistry::add("MenuScreensPicture-Backdrop", [](engine::Scene& scene) {
             auto& root = scene.createObject("Backdrop");
@@ -39,23 +33,9 @@ protected:
         engine().scenes().load("MenuScreensPicture-Backdrop");
     }
     void TearDown() override {
-        if (engine_) engine().removeSystem(ui);
-        GlSceneFixture::TearDown();
+        GlMenuFixture::TearDown();
         engine::SceneRegistry::remove("MenuScreensPicture-Backdrop");
-        User::DiscardInstance();
-        engine::storage::DataFolder::clearOverride();
     }
-    static int bright(const engine::Image& shot, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const glm::vec4 c = glm::vec4(shot.pixel(x, shot.height - 1 - y)) / 255.0f;
-                n += c.x > 0.9f && c.y > 0.9f && c.z > 0.9f ? 1 : 0;
-            }
-        return n;
-    }
-    storage_test::TempFolder data_;
-    engine::UiSystem ui;
 };
 
 TEST_F(MenuScreensPicture, SettingsTabsCreditsPauseQuestionsResultsAndStandings) {

@@ -3,44 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "core/GameFlowController.h"
-#include "core/MenuSettings.h"
 #include "core/User.h"
 #include "engine/core/SceneObject.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
 #include "frontend/UiPress.h"
 #include "frontend/menu/MenuPipeline.h"
 #include "frontend/menu/MenuScene.h"
-#include "gl/engine/render/GlSceneFixture.h"
-#include "unit/engine/storage/StorageTestSupport.h"
+#include "support/GlMenuFixture.h"
 
 namespace {
 
-class MenuViewsPictureTest : public testsupport::GlSceneFixture {
+class MenuViewsPictureTest : public testsupport::GlMenuFixture {
 protected:
     void SetUp() override {
-        GlSceneFixture::SetUp();
+        GlMenuFixture::SetUp();
         if (IsSkipped()) return;
-        engine::storage::DataFolder::setOverride(data_.path());
-        User::DiscardInstance();
-        MenuSettings::DiscardInstance();
         User::Instance().userInformation.hasPlayedBefore = true;
-        engine().addSystem(ui);
     }
-    void TearDown() override {
-        if (engine_) engine().removeSystem(ui);
-        GlSceneFixture::TearDown();
-        User::DiscardInstance();
-        MenuSettings::DiscardInstance();
-        engine::storage::DataFolder::clearOverride();
-    }
-    static glm::vec4 at(const engine::Image& shot, int x, int y) {
-        return glm::vec4(shot.pixel(x, shot.height - 1 - y)) / 255.0f;
-    }
-    storage_test::TempFolder data_;
-    engine::UiSystem ui;
 };
 
 TEST_F(MenuViewsPictureTest, ViewsShowTheirTextsInTheirColours) {

@@ -18,52 +18,28 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
 #include "frontend/raceui/RaceUiController.h"
 #include "frontend/style/FrontendStyle.h"
 #include "frontend/tutorial/TutorialController.h"
-#include "gl/engine/render/GlSceneFixture.h"
-#include "engine/storage/DataFolder.h"
+#include "support/GlMenuFixture.h"
 #include "engine/ui/Button.h"
-#include "unit/engine/storage/StorageTestSupport.h"
 
 namespace {
 
 using Mode = Settings::SteeringModeSetting;
 using Page = TutorialCheckpointType;
 
-class RaceUiPicture : public testsupport::GlSceneFixture {
+class RaceUiPicture : public testsupport::GlMenuFixture {
 protected:
     void SetUp() override {
-        GlSceneFixture::SetUp();
+        GlMenuFixture::SetUp();
         if (IsSkipped()) return;
-        engine::storage::DataFolder::setOverride(data_.path());
-        User::DiscardInstance();
-        engine().addSystem(ui);
         game::registerGameContent();
     }
     void TearDown() override {
-        if (engine_) {
-            engine().setTimeScale(1.0f);
-            engine().removeSystem(ui);
-        }
+        if (engine_) engine().setTimeScale(1.0f);
         physics_.reset();
-        GlSceneFixture::TearDown();
-        User::DiscardInstance();
-        engine::storage::DataFolder::clearOverride();
-    }
-    static glm::vec4 at(const engine::Image& shot, int x, int y) {
-        return glm::vec4(shot.pixel(x, shot.height - 1 - y)) / 255.0f;
-    }
-    // Pixels brighter than `level` in every channel inside [x0, x1) x [y0, y1) (bottom-left origin).
-    static int bright(const engine::Image& shot, int x0, int y0, int x1, int y1, float level = 0.8f) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const glm::vec4 c = at(shot, x, y);
-                n += c.x > level && c.y > level && c.z > level ? 1 : 0;
-            }
-        return n;
+        GlMenuFixture::TearDown();
     }
     static bool near(glm::vec4 a, glm::vec4 b, float tolerance = 0.05f) {
         return std::abs(a.x - b.x) < tolerance && std::abs(a.y - b.y) < tolerance && std::abs(a.z - b.z) < tolerance;
@@ -90,8 +66,6 @@ protected:
 
     bool fontInstalled() const { return engine::Font::defaultFont()->hasOutlines(); }
 
-    storage_test::TempFolder data_;
-    engine::UiSystem ui;
     std::unique_ptr<engine::PhysicsWorld> physics_;
 };
 

@@ -7,7 +7,6 @@
 
 #include "core/GameBoot.h"
 #include "core/GameFlowController.h"
-#include "core/MenuSettings.h"
 #include "core/SceneNames.h"
 #include "core/User.h"
 #include "engine/core/SceneManager.h"
@@ -15,48 +14,31 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/ui/UiSystem.h"
 #include "frontend/menu/MenuPipeline.h"
 #include "frontend/showroom/SphericalCam.h"
 #include "frontend/showroom/VehicleMenuConfigurationSpawner.h"
-#include "gl/engine/render/GlSceneFixture.h"
-#include "unit/engine/storage/StorageTestSupport.h"
+#include "support/GlMenuFixture.h"
 #include "vehicles/VehicleBaseControl_ShowRoomVersion.h"
 #include "vehicles/VehicleMaterialDatabase.h"
 
 namespace {
 
-class ShowroomPicture : public testsupport::GlSceneFixture {
+class ShowroomPicture : public testsupport::GlMenuFixture {
 protected:
     void SetUp() override {
-        GlSceneFixture::SetUp();
+        GlMenuFixture::SetUp();
         if (IsSkipped()) return;
-        engine::storage::DataFolder::setOverride(data_.path());
-        User::DiscardInstance();
-        MenuSettings::DiscardInstance();
         User::Instance().userInformation.hasPlayedBefore = true;
-        engine().addSystem(ui);
         physics_ = std::make_unique<engine::PhysicsWorld>(engine());
         game::registerGameContent();
     }
     void TearDown() override {
-        if (engine_) {
-            engine().scenes().destroyAll();
-            engine().removeSystem(ui);
-        }
+        if (engine_) engine().scenes().destroyAll();
         physics_.reset();
-        GlSceneFixture::TearDown();
-        User::DiscardInstance();
-        MenuSettings::DiscardInstance();
-        engine::storage::DataFolder::clearOverride();
+        GlMenuFixture::TearDown();
     }
-    static glm::vec3 at(const engine::Image& shot, int x, int y) {
-        return glm::vec3(glm::vec4(shot.pixel(x, shot.height - 1 - y)) / 255.0f);
-    }
+    static glm::vec3 rgb(const engine::Image& shot, int x, int y) { return glm::vec3(at(shot, x, y)); }
 
-    storage_test::TempFolder data_;
-    engine::UiSystem ui;
     std::unique_ptr<engine::PhysicsWorld> physics_;
 };
 
@@ -95,7 +77,7 @@ TEST_F(ShowroomPicture, TheCarStandsBetweenThePanelsInEveryPaint) {
     glm::ivec2 low(red.width, red.height), high(0, 0);
     for (int y = 0; y < red.height; ++y)
         for (int x = 0; x < red.width; ++x)
-            if (glm::length(at(red, x, y) - at(blue, x, y)) > 0.15f) {
+            if (glm::length(rgb(red, x, y) - rgb(blue, x, y)) > 0.15f) {
                 body.push_back({x, y});
                 low = glm::min(low, glm::ivec2(x, y));
                 high = glm::max(high, glm::ivec2(x, y));
@@ -116,8 +98,8 @@ TEST_F(ShowroomPicture, TheCarStandsBetweenThePanelsInEveryPaint) {
             engine::MaterialAsset::load("Vehicles/Models/compact_rally_car/Materials/" + paint.materialInternalName)->colour);
         size_t matching = 0;
         for (const glm::ivec2 p : body) {
-            const glm::vec3 expected = glm::clamp(at(reference, p.x, p.y) / 0.5f * colour, 0.0f, 1.0f);
-            if (glm::length(at(shot, p.x, p.y) - expected) < 0.04f) ++matching;
+            const glm::vec3 expected = glm::clamp(rgb(reference, p.x, p.y) / 0.5f * colour, 0.0f, 1.0f);
+            if (glm::length(rgb(shot, p.x, p.y) - expected) < 0.04f) ++matching;
         }
         EXPECT_GT(matching, body.size() * 8 / 10) << matching << " of " << body.size() << " body pixels";
     }

@@ -7,6 +7,7 @@
 
 #include "engine/link/MemoryLinkPair.h"
 #include "frontend/menu/InfoPanel.h"
+#include "frontend/showroom/ShowroomScenes.h"
 #include "vehicles/VehicleDatabase.h"
 #include "frontend/showroom/VehicleShworoomTextController.h"
 #include "multiplayer/BluetoothAPI.h"
@@ -346,8 +347,43 @@ TEST_P(ClientHandshakeOrder, StartGameAppearsOnceBothAreThere) {
 
 INSTANTIATE_TEST_SUITE_P(EitherOrder, ClientHandshakeOrder, ::testing::Bool());
 
-TEST_F(MenuPairingTest, TheClientFollowsTheNewestMenuMessage) {
+// A linked tournament pays nobody: neither phone may carry the price of an earlier game into it
+// (the client never passes the difficulty view; the server's sets a singleplayer price).
+TEST_F(MenuPairingTest, ALinkedTournamentHoldsNoPriceOnTheServer) {
+    pairAsServer();
+    settings().price = 400.0f;  // the versus race before
+    tap("Tournament");
+    ASSERT_EQ(header(), "Enemies");
+    tap("ConfirmButton");
+    ASSERT_EQ(header(), "Car");
+    tap("ConfirmButton");
+    tap("ConfirmButton");
+    ASSERT_EQ(header(), "Ready");
+    seconds(1.0);
+    tap("InfoButton");  // "Ready"
+    ASSERT_EQ(panelText(), "Waiting for Player 2 to start the game...");
+    EXPECT_FLOAT_EQ(settings().price, 0.0f);
+}
+
+TEST_F(MenuPairingTest, ALinkedTournamentHoldsNoPriceOnTheClient) {
+    settings().price = 400.0f;  // the versus race before
     pairAsClientByDiscovery();
+    MenuSettings server("Bo");
+    server.singleMultiPlayerMode = SingleMultiPlayerMode::Multiplayer;
+    server.gameMode = GameMode::TOURNAMENT;
+    peerSends(Keys::READY_TO_LOAD_MAP_SERVER, MenuSettingsTransfer(server));
+    seconds(0.5);
+    tap("ConfirmButton");  // car
+    tap("ConfirmButton");  // paint
+    ASSERT_EQ(panelText(), "Player 1 is now ready, please press the Button below to start the Game");
+    EXPECT_EQ(settings().gameMode, GameMode::TOURNAMENT);
+    EXPECT_FLOAT_EQ(settings().price, 0.0f);
+}
+
+TEST_F(MenuPairingTest, TheClientFollowsTheNewestMenuMessage) {
+    ShowroomScenes::Register();  // the real showrooms behind the menu
+    pairAsClientByDiscovery();
+    ASSERT_TRUE(engine().scenes().isLoaded("Alpha_Map_005_Showroom"));
     tap("BackButton");
     EXPECT_TRUE(shown("You are about loose the Bluetooth Connection.\nDo you want to leave?"));
     tap("No");
@@ -361,6 +397,10 @@ TEST_F(MenuPairingTest, TheClientFollowsTheNewestMenuMessage) {
     seconds(0.5);
     EXPECT_EQ(menu().nextShowroomMap, AvailableMaps::Desert);
     EXPECT_EQ(settings().mapDirection, RaceDirection::REVERSED);
+    // The showroom behind the client's menu is the server's track, with its reverse signs up.
+    EXPECT_TRUE(engine().scenes().isLoaded("Alpha_Map_006_Showroom"));
+    EXPECT_FALSE(engine().scenes().isLoaded("Alpha_Map_005_Showroom"));
+    EXPECT_NE(engine().find(ShowroomScenes::kReverseSignsName), nullptr);
     EXPECT_EQ(enemyLabel(), "BoB");
     EXPECT_EQ(mainLabel(), "Ana");
     EXPECT_EQ(logged("Client is not supposed to be in GameMode Slection View"), 0);

@@ -1,0 +1,182 @@
+// The mesh shape's kept world bounds and its grid over the tree's leaves.
+#include "engine/physics/detail/MeshShape.h"
+
+#include <BulletCollision/CollisionShapes/btStridingMeshInterface.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <LinearMath/btAabbUtil2.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::physics_detail {
+namespace {
+
+// The twelve numbers of a pose (the basis rows' first three lanes and the origin's), bit for bit.
+void poseNumbers(const btTransform& t, uint32_t out[12]) {
+    const btMatrix3x3& m = t.getBasis();
+    for (int r = 0; r < 3; ++r) std::memcpy(&out[r * 3], &m[r][0], 3 * sizeof(btScalar));
+    std::memcpy(&out[9], &t.getOrigin()[0], 3 * sizeof(btScalar));
+}
+
+// Meshes with fewer triangles than this are walked as Bullet walks them.
+constexpr int kLeavesForGrid = 32;
+
+// Slack around a segment's box (metres) before it is quantized: well above the rounding of the
+// world-to-mesh transform, so the box always holds the one Bullet's ray walk quantizes.
+constexpr btScalar kSegmentSlack_m = 1e-3f;
+
+}  // namespace
+
+MeshShape::MeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, true) { buildGrid(); }
+
+void MeshShape::buildGrid() {
+    cellStart_.clear();
+    cellLeaves_.clear();
+    tree_ = getOptimizedBvh();
+    if (!tree_ || !tree_->isQuantized()) return;
+    const auto& nodes = tree_->getQuantizedNodeArray();
+    if (nodes.size() == 0) return;
+    // The root's escape index is the number of nodes in use (the array holds one more).
+    const int used = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    if (used > nodes.size()) return;
+    int leaves = 0;
+    for (int n = 0; n < used; ++n) leaves += nodes[n].isLeafNode() ? 1 : 0;
+    if (leaves < kLeavesForGrid) return;
+
+    std::vector<uint32_t> count(kCells * kCells + 1, 0);
+    auto forCells = [&](const btQuantizedBvhNode& node, auto&& visit) {
+        for (int z = node.m_quantizedAabbMin[2] >> kCellShift; z <= (node.m_quantizedAabbMax[2] >> kCellShift); ++z)
+            for (int x = node.m_quantizedAabbMin[0] >> kCellShift; x <= (node.m_quantizedAabbMax[0] >> kCellShift); ++x)
+                visit(z * kCells + x);
+    };
+    for (int n = 0; n < used; ++n)
+        if (nodes[n].isLeafNode()) forCells(nodes[n], [&](int cell) { ++count[cell + 1]; });
+    for (int c = 0; c < kCells * kCells; ++c) count[c + 1] += count[c];
+    cellStart_ = count;
+    cellLeaves_.resize(cellStart_.back());
+    for (int n = 0; n < used; ++n)
+        if (nodes[n].isLeafNode()) forCells(nodes[n], [&](int cell) { cellLeaves_[count[cell]++] = static_cast<uint32_t>(n); });
+    seen_.assign(static_cast<size_t>(used), 0);
+}
+
+bool MeshShape::pickLeaves(const unsigned short* qmin, const unsigned short* qmax, bool firstOnly) const {
+    if (cellStart_.empty() || busy_) return false;
+    if (++query_ == 0) {  // the stamps wrapped: start them afresh
+        std::fill(seen_.begin(), seen_.end(), 0u);
+        query_ = 1;
+    }
+    picked_.clear();
+    const auto& nodes = tree_->getQuantizedNodeArray();
+    for (int z = qmin[2] >> kCellShift; z <= (qmax[2] >> kCellShift); ++z)
+        for (int x = qmin[0] >> kCellShift; x <= (qmax[0] >> kCellShift); ++x) {
+            const int cell = z * kCells + x;
+            for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+                const uint32_t n = cellLeaves_[i];
+                if (seen_[n] == query_) continue;
+                seen_[n] = query_;
+                const btQuantizedBvhNode& node = nodes[static_cast<int>(n)];
+                if (!testQuantizedAabbAgainstQuantizedAabb(qmin, qmax, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
+                    continue;
+                picked_.push_back(n);
+                if (firstOnly) return true;
+            }
+        }
+    std::sort(picked_.begin(), picked_.end());
+    return true;
+}
+
+// What Bullet's tree walk does at a leaf it reports: the triangle's corners, scaled, to the callback.
+void MeshShape::processLeaf(btTriangleCallback* callback, int part, int triangle) const {
+    const unsigned char* vertexBase = nullptr;
+    const unsigned char* indexBase = nullptr;
+    int vertices = 0, vertexStride = 0, indexStride = 0, faces = 0;
+    PHY_ScalarType vertexType, indexType;
+    m_meshInterface->getLockedReadOnlyVertexIndexBase(&vertexBase, vertices, vertexType, vertexStride, &indexBase,
+                                                      indexStride, faces, indexType, part);
+    const unsigned char* face = indexBase + triangle * indexStride;
+    const btVector3& scaling = m_meshInterface->getScaling();
+    btVector3 corners[3];
+    for (int j = 2; j >= 0; --j) {
+        const int index = indexType == PHY_SHORT     ? reinterpret_cast<const unsigned short*>(face)[j]
+                          : indexType == PHY_INTEGER ? static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j])
+                                                     : face[j];
+        if (vertexType == PHY_FLOAT) {
+            const auto* v = reinterpret_cast<const float*>(vertexBase + index * vertexStride);
+            corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+        } else {
+            const auto* v = reinterpret_cast<const double*>(vertexBase + index * vertexStride);
+            corners[j] = btVector3(btScalar(v[0]) * scaling.getX(), btScalar(v[1]) * scaling.getY(),
+                                   btScalar(v[2]) * scaling.getZ());
+        }
+    }
+    callback->processTriangle(corners, part, triangle);
+    m_meshInterface->unLockReadOnlyVertexBase(part);
+}
+
+void MeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                    const btVector3& aabbMax) const {
+    unsigned short qmin[3], qmax[3];
+    if (tree_) {
+        tree_->quantizeWithClamp(qmin, aabbMin, 0);
+        tree_->quantizeWithClamp(qmax, aabbMax, 1);
+    }
+    if (!tree_ || !pickLeaves(qmin, qmax, false)) {
+        btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
+        return;
+    }
+    const auto& nodes = tree_->getQuantizedNodeArray();
+    busy_ = true;  // a callback that asked this mesh again would clear picked_ under us: it walks the tree
+    for (const uint32_t n : picked_) {
+        const btQuantizedBvhNode& node = nodes[static_cast<int>(n)];
+        processLeaf(callback, node.getPartId(), node.getTriangleIndex());
+    }
+    busy_ = false;
+}
+
+bool MeshShape::segmentMayMeet(const btVector3& from, const btVector3& to) const {
+    if (!tree_ || cellStart_.empty() || busy_) return true;
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const btVector3 slack(kSegmentSlack_m, kSegmentSlack_m, kSegmentSlack_m);
+    unsigned short qmin[3], qmax[3];
+    tree_->quantizeWithClamp(qmin, lo - slack, 0);
+    tree_->quantizeWithClamp(qmax, hi + slack, 1);
+    pickLeaves(qmin, qmax, true);
+    return !picked_.empty();
+}
+
+void MeshShape::getAabb(const btTransform& transform, btVector3& aabbMin, btVector3& aabbMax) const {
+    static_assert(sizeof(btScalar) == sizeof(uint32_t));
+    uint32_t pose[12];
+    poseNumbers(transform, pose);
+    const btScalar margin = getMargin();
+    if (std::memcmp(&margin, &keptMargin_, sizeof margin) != 0) {
+        kept_[0].valid = kept_[1].valid = false;
+        keptMargin_ = margin;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const Bounds& b = kept_[i];
+        if (b.valid && std::memcmp(b.pose, pose, sizeof pose) == 0) {
+            lastUsed_ = i;
+            aabbMin = b.min;
+            aabbMax = b.max;
+            return;
+        }
+    }
+    Bounds& b = kept_[1 - lastUsed_];
+    btBvhTriangleMeshShape::getAabb(transform, b.min, b.max);
+    std::memcpy(b.pose, pose, sizeof pose);
+    b.valid = true;
+    aabbMin = b.min;
+    aabbMax = b.max;
+}
+
+void MeshShape::setLocalScaling(const btVector3& scaling) {
+    kept_[0].valid = kept_[1].valid = false;
+    btBvhTriangleMeshShape::setLocalScaling(scaling);
+    // A new scale rebuilds the tree in Bullet's shape.
+    buildGrid();
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,66 @@
+// Internal to engine/physics: the triangle mesh shape of a mesh collider.
+//
+// A track mesh stands still and spans the map, so every part of every car asks it for triangles
+// near it twice a step, and most of those queries find few or none. Two things make that cheaper,
+// both giving exactly what Bullet's own shape gives:
+// - Its world bounds are asked for several times per car part; the bounds of the last two poses
+//   asked for are kept (the mesh's own and a car's frame) while the margin and scale stay.
+// - The triangles a box meets come from a flat grid over the tree's leaves instead of a walk down
+//   the tree: the same leaves (those whose quantized box meets the query's quantized box, the test
+//   the walk makes at every leaf it reaches, and it reaches every such leaf since a parent's box
+//   holds its children's), in the same order (the tree's node order), with the same corners.
+#pragma once
+
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::physics_detail {
+
+class MeshShape : public btBvhTriangleMeshShape {
+public:
+    // Builds the tree (quantized) and the grid over its leaves.
+    explicit MeshShape(btStridingMeshInterface* mesh);
+
+    void getAabb(const btTransform& transform, btVector3& aabbMin, btVector3& aabbMax) const override;
+    void setLocalScaling(const btVector3& scaling) override;
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override;
+
+    // False when the box around the segment (mesh space, with a little slack) meets no leaf's box:
+    // a ray test along it then reaches no triangle at all.
+    bool segmentMayMeet(const btVector3& from, const btVector3& to) const;
+
+    bool hasGrid() const { return !cellStart_.empty(); }
+
+private:
+    void buildGrid();
+    // The leaves whose quantized boxes meet [qmin, qmax], in node order, into picked_; false if the
+    // grid cannot answer (none built, or a query already under way).
+    bool pickLeaves(const unsigned short* qmin, const unsigned short* qmax, bool firstOnly) const;
+    void processLeaf(btTriangleCallback* callback, int part, int triangle) const;
+
+    struct Bounds {
+        bool valid = false;
+        uint32_t pose[12] = {};  // the pose's twelve numbers, bit for bit
+        btVector3 min, max;
+    };
+    mutable Bounds kept_[2];
+    mutable int lastUsed_ = 0;
+    mutable btScalar keptMargin_ = 0;
+
+    // The grid: cells over the quantized x and z of the tree, each listing the leaves (node
+    // indices, ascending) whose boxes reach into it.
+    static constexpr int kCellShift = 10;  // 65536 quantized units -> 64 cells a side
+    static constexpr int kCells = 65536 >> kCellShift;
+    btOptimizedBvh* tree_ = nullptr;
+    std::vector<uint32_t> cellStart_;   // kCells * kCells + 1 offsets into cellLeaves_, or empty
+    std::vector<uint32_t> cellLeaves_;
+    mutable std::vector<uint32_t> seen_;    // per node: the query that last looked at it
+    mutable uint32_t query_ = 0;
+    mutable std::vector<uint32_t> picked_;
+    mutable bool busy_ = false;
+};
+
+}  // namespace engine::physics_detail

@@ -52,17 +52,20 @@ void MeshShape::buildGrid() {
     for (int n = 0; n < used; ++n)
         if (nodes[n].isLeafNode()) forCells(nodes[n], [&](int cell) { ++count[cell + 1]; });
     for (int c = 0; c < kCells * kCells; ++c) count[c + 1] += count[c];
-    cellStart_ = count;
+    constexpr uint32_t kMost = 0xffff;
+    if (static_cast<uint32_t>(used) > kMost || count.back() > kMost) return;
+    cellStart_.assign(count.begin(), count.end());
     cellLeaves_.resize(cellStart_.back());
     for (int n = 0; n < used; ++n)
-        if (nodes[n].isLeafNode()) forCells(nodes[n], [&](int cell) { cellLeaves_[count[cell]++] = static_cast<uint32_t>(n); });
+        if (nodes[n].isLeafNode())
+            forCells(nodes[n], [&](int cell) { cellLeaves_[count[cell]++] = static_cast<uint16_t>(n); });
     seen_.assign(static_cast<size_t>(used), 0);
 }
 
 bool MeshShape::pickLeaves(const unsigned short* qmin, const unsigned short* qmax, bool firstOnly) const {
     if (cellStart_.empty() || busy_) return false;
     if (++query_ == 0) {  // the stamps wrapped: start them afresh
-        std::fill(seen_.begin(), seen_.end(), 0u);
+        std::fill(seen_.begin(), seen_.end(), uint16_t{0});
         query_ = 1;
     }
     picked_.clear();
@@ -71,7 +74,7 @@ bool MeshShape::pickLeaves(const unsigned short* qmin, const unsigned short* qma
         for (int x = qmin[0] >> kCellShift; x <= (qmax[0] >> kCellShift); ++x) {
             const int cell = z * kCells + x;
             for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
-                const uint32_t n = cellLeaves_[i];
+                const uint16_t n = cellLeaves_[i];
                 if (seen_[n] == query_) continue;
                 seen_[n] = query_;
                 const btQuantizedBvhNode& node = nodes[static_cast<int>(n)];

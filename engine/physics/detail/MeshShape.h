@@ -55,10 +55,12 @@ private:
     static constexpr int kCellShift = 10;  // 65536 quantized units -> 64 cells a side
     static constexpr int kCells = 65536 >> kCellShift;
     btOptimizedBvh* tree_ = nullptr;
-    std::vector<uint32_t> cellStart_;   // kCells * kCells + 1 offsets into cellLeaves_, or empty
-    std::vector<uint32_t> cellLeaves_;
-    mutable std::vector<uint32_t> seen_;    // per node: the query that last looked at it
-    mutable uint32_t query_ = 0;
+    // Sixteen bits each (a track mesh has a few thousand triangles; a larger one is walked as
+    // Bullet walks it), to keep the grids of a whole track within a few hundred kilobytes.
+    std::vector<uint16_t> cellStart_;   // kCells * kCells + 1 offsets into cellLeaves_, or empty
+    std::vector<uint16_t> cellLeaves_;
+    mutable std::vector<uint16_t> seen_;    // per node: the query that last looked at it
+    mutable uint16_t query_ = 0;
     mutable std::vector<uint32_t> picked_;
     mutable bool busy_ = false;
 };

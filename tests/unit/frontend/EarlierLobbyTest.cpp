@@ -2,7 +2,10 @@
 // menu, the lobby's ready report, and the map-testing list over the committed specifications.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -26,10 +29,21 @@ using engine::LogLevel;
 
 class EarlierScenes : public multiplayer_test::ConnectorFixture {
 protected:
+    // The registry is shared by the whole test process and other tests register their own "Menu":
+    // these scenes take the names for this test only and hand back whatever stood there before.
     EarlierScenes() {
-        for (const auto& [name, recipe] : earlierMenuScenes())
-            if (!engine::SceneRegistry::has(name)) engine::SceneRegistry::add(name, recipe);
+        for (const auto& [name, recipe] : earlierMenuScenes()) {
+            const engine::SceneRecipe* before = engine::SceneRegistry::find(name);
+            replaced_.push_back({name, before ? std::optional<engine::SceneRecipe>(*before) : std::nullopt});
+            engine::SceneRegistry::add(name, recipe);
+        }
         InMemoryDatabase::SceneInit = InMemoryDatabase::SceneInitAction::NONE;
+    }
+    ~EarlierScenes() override {
+        for (auto& [name, before] : replaced_) {
+            if (before) engine::SceneRegistry::add(name, std::move(*before));
+            else engine::SceneRegistry::remove(name);
+        }
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine().runFrame();
@@ -45,6 +59,9 @@ protected:
         engine::SceneObject* shown = menu ? menu->currentMenu.get() : nullptr;
         return shown ? shown->name() : std::string("(none)");
     }
+
+private:
+    std::vector<std::pair<std::string, std::optional<engine::SceneRecipe>>> replaced_;
 };
 
 TEST_F(EarlierScenes, LeavingTheLobbysCarViewOpensTheMultiplayerViewOnce) {

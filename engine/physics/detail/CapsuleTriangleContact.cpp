@@ -28,8 +28,8 @@ constexpr float kMiddleFromEnds = 0.05f;
 
 }  // namespace
 
-CapsuleTriangleQuery CapsuleTriangleQuery::measure(const btCollisionObjectWrapper& capsuleWrap,
-                                                   const btCollisionObjectWrapper& triangleWrap) {
+CapsuleTriangleQuery CapsuleTriangleQuery::place(const btCollisionObjectWrapper& capsuleWrap,
+                                                 const btCollisionObjectWrapper& triangleWrap) {
     const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap.getCollisionShape());
     const auto* tri = static_cast<const btTriangleShape*>(triangleWrap.getCollisionShape());
     const btTransform& ct = capsuleWrap.getWorldTransform();
@@ -43,6 +43,12 @@ CapsuleTriangleQuery CapsuleTriangleQuery::measure(const btCollisionObjectWrappe
     m.p = centre - half;
     m.q = centre + half;
     m.radius = static_cast<float>(capsule->getRadius() + tri->getMargin());
+    return m;
+}
+
+CapsuleTriangleQuery CapsuleTriangleQuery::measure(const btCollisionObjectWrapper& capsuleWrap,
+                                                   const btCollisionObjectWrapper& triangleWrap) {
+    CapsuleTriangleQuery m = place(capsuleWrap, triangleWrap);
     m.onP = closestPointOnTriangle(m.p, m.a, m.b, m.c);
     m.onQ = closestPointOnTriangle(m.q, m.a, m.b, m.c);
     m.middle = closestSegmentTrianglePair(m.p, m.q, m.a, m.b, m.c, m.onP, m.onQ);
@@ -66,21 +72,7 @@ void CapsuleTriangleContact::processCollision(const btCollisionObjectWrapper* ca
     result->setPersistentManifold(manifold_);
     // The filter measured this pair a moment ago; its closest points hold while the shapes stand where they were.
     CapsuleTriangleQuery m;
-    if (measured_) {
-        const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
-        const auto* tri = static_cast<const btTriangleShape*>(triangleWrap->getCollisionShape());
-        const btTransform& ct = capsuleWrap->getWorldTransform();
-        const btTransform& tt = triangleWrap->getWorldTransform();
-        m.a = toGlm(tt * tri->m_vertices1[0]);
-        m.b = toGlm(tt * tri->m_vertices1[1]);
-        m.c = toGlm(tt * tri->m_vertices1[2]);
-        const glm::vec3 centre = toGlm(ct.getOrigin());
-        const glm::vec3 half = toGlm(ct.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight());
-        m.p = centre - half;
-        m.q = centre + half;
-        m.radius = static_cast<float>(capsule->getRadius() + tri->getMargin());
-    }
-    if (measured_ && measured_->sameShapes(m)) {
+    if (measured_ && measured_->sameShapes(CapsuleTriangleQuery::place(*capsuleWrap, *triangleWrap))) {
         m = *measured_;
     } else {
         m = CapsuleTriangleQuery::measure(*capsuleWrap, *triangleWrap);

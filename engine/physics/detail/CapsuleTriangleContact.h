@@ -30,6 +30,8 @@ struct CapsuleTriangleQuery {
     SegmentTrianglePair middle;           // the closest pair of the whole core
     float radius = 0.0f;                  // the capsule's radius and the triangle's margin
 
+    // Where the core and the triangle stand, without the closest points.
+    static CapsuleTriangleQuery place(const btCollisionObjectWrapper& capsule, const btCollisionObjectWrapper& triangle);
     static CapsuleTriangleQuery measure(const btCollisionObjectWrapper& capsule, const btCollisionObjectWrapper& triangle);
     bool sameShapes(const CapsuleTriangleQuery& other) const;  // bit for bit: the same ends and corners
 };

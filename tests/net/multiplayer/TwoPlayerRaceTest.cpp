@@ -7,8 +7,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -42,6 +44,22 @@ std::map<int, std::map<long long, TracePoint>> readTrace(const std::filesystem::
         rows[std::stoi(id)][std::stoll(clock)] = {std::stod(x), std::stod(y), std::stod(z)};
     }
     return rows;
+}
+
+// How far participant `id`'s own car has come from its first traced point; 0 while nothing is there.
+// The file is being written: a half-written last row is no failure here.
+double farthestFromGrid(const std::filesystem::path& file, int id) {
+    try {
+        const auto own = readTrace(file, "own");
+        const auto car = own.find(id);
+        if (car == own.end() || car->second.empty()) return 0.0;
+        const TracePoint grid = car->second.begin()->second;
+        double farthest = 0.0;
+        for (const auto& [clock, at] : car->second) farthest = std::max(farthest, std::hypot(at.x - grid.x, at.z - grid.z));
+        return farthest;
+    } catch (const std::exception&) {
+        return 0.0;
+    }
 }
 
 class TwoPlayerRace : public ::testing::Test {
@@ -118,8 +136,13 @@ protected:
 TEST_F(TwoPlayerRace, EachShowsTheOthersCarWhereItDroveAndAKilledPeerIsLostWithinThreeSeconds) {
     startBoth();
     if (HasFatalFailure()) return;
-    // The 4 s countdown, then some racing.
+    // The 4 s countdown, then some racing: at least 10 s, and on until the client's car is well away
+    // from the grid in what its trace has written so far (a loaded or sanitised run drives slower).
+    const auto racingSince = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(10));
+    while (Clock::now() - racingSince < std::chrono::seconds(40) &&
+           farthestFromGrid(root_ / "client" / "trace.csv", 1) < 40.0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
     const auto [seconds, code] = serverEndAfter(SIGKILL);
     ASSERT_TRUE(code.has_value()) << "the server did not notice the lost peer";
     EXPECT_EQ(*code, 3);

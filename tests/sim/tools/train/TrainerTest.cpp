@@ -141,13 +141,17 @@ TEST_F(TrainerTest, EvaluateOnTheOvalTimesBothDriversOnTheSameTuning) {
 // TILTRALLY_LONG_TESTS=1 ctest -R CommittedPrefix
 TEST_F(TrainerTest, CommittedPrefixHashComesBackFromTheConfig) {
     if (!std::getenv("TILTRALLY_LONG_TESTS")) GTEST_SKIP() << "set TILTRALLY_LONG_TESTS=1 to run it (minutes)";
-    const std::string slot = "MainKiMap006Dir0";
-    const engine::PolicyModel committed = *engine::PolicyFile::loadResource("ML-KI/Brains/" + slot);
-    ASSERT_EQ(committed.provenance().trainer, "evolution-strategies");
-    TrainingConfig config = TrainingConfig::FromJson(committed.provenance().config, slot);
-    config.generations = committed.provenance().prefixGenerations;
-    config.threads = 8;
-    EXPECT_EQ(train::ParameterSha256(train::TrainSlot(config)), committed.provenance().prefixSha256);
+    // The Desert's open ground and the port's container rows and basins: a physics change that
+    // moves results on either kind of track shows here.
+    for (const std::string slot : {"MainKiMap006Dir0", "MainKiMap007Dir1"}) {
+        SCOPED_TRACE(slot);
+        const engine::PolicyModel committed = *engine::PolicyFile::loadResource("ML-KI/Brains/" + slot);
+        ASSERT_EQ(committed.provenance().trainer, "evolution-strategies");
+        TrainingConfig config = TrainingConfig::FromJson(committed.provenance().config, slot);
+        config.generations = committed.provenance().prefixGenerations;
+        config.threads = 8;
+        EXPECT_EQ(train::ParameterSha256(train::TrainSlot(config)), committed.provenance().prefixSha256);
+    }
 }
 
 }  // namespace

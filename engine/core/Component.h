@@ -19,6 +19,11 @@ class Transform;
 // The order in which components run their fixed step: agents decide, cars drive, rockets fly, the rest follow.
 enum class FixedStepOrder : int { Agents = 0, Cars = 1, Rockets = 2, Others = 3 };
 
+// Kinds of component whose comings and goings a system follows apart from the rest
+// (Engine::componentsVersionOf): the physics asks which body a collider rides on again only
+// when a body component came, went or was switched, not after every puff of smoke.
+enum class ComponentKind : int { Others = 0, Bodies = 1, Count = 2 };
+
 class Component {
 public:
     Component() = default;
@@ -42,6 +47,7 @@ public:
     uint64_t serial() const { return serial_; }
 
     virtual FixedStepOrder fixedStepOrder() const { return FixedStepOrder::Others; }
+    virtual ComponentKind componentKind() const { return ComponentKind::Others; }
 
     // Hooks.
     virtual void onCreate() {}
@@ -71,6 +77,7 @@ private:
     uint64_t serial_ = 0;
     size_t engineIndex_ = 0;
     FixedStepOrder stepOrder_ = FixedStepOrder::Others;
+    ComponentKind kind_ = ComponentKind::Others;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -152,10 +152,11 @@ void Engine::runFrame(double unscaledDeltaSeconds) {
 void Engine::runFixedStep() {
     time_.inFixedStep = true;
     const size_t count = components_.size();
-    for (int order = 0; order <= static_cast<int>(FixedStepOrder::Others); ++order) {
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
-            if (c && static_cast<int>(c->stepOrder_) == order && c->enabledCalled_ && c->started_ && !c->destroyed_)
+    for (const std::vector<size_t>& list : stepLists_) {
+        // By position: a component added during the step lengthens the list (and waits, being past `count`).
+        for (size_t k = 0; k < list.size() && list[k] < count; ++k) {
+            Component* c = components_[list[k]];
+            if (c && c->enabledCalled_ && c->started_ && !c->destroyed_)
                 invoke(*c, "onFixedStep", [c] { c->onFixedStep(); });
         }
     }
@@ -318,8 +319,10 @@ void Engine::unregisterObject(SceneObject& object) {
 void Engine::registerComponent(Component& component) {
     component.serial_ = nextSerial_++;
     component.stepOrder_ = component.fixedStepOrder();
+    component.kind_ = component.componentKind();
     component.engineIndex_ = components_.size();
     components_.push_back(&component);
+    stepLists_[static_cast<size_t>(component.stepOrder_)].push_back(component.engineIndex_);
     noteLiveChange(component);
 }
 
@@ -407,7 +410,11 @@ void Engine::processDestroys() {
     }
     if (nullComponents_ > 64 && nullComponents_ * 4 > components_.size()) {
         std::erase(components_, nullptr);
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->engineIndex_ = i;
+        for (auto& list : stepLists_) list.clear();
+        for (size_t i = 0; i < components_.size(); ++i) {
+            components_[i]->engineIndex_ = i;
+            stepLists_[static_cast<size_t>(components_[i]->stepOrder_)].push_back(i);
+        }
         nullComponents_ = 0;
         forgetLiveChanges();
     }
@@ -415,6 +422,7 @@ void Engine::processDestroys() {
 
 void Engine::noteLiveChange(const Component& component) {
     ++componentsVersion_;
+    ++kindVersions_[static_cast<size_t>(component.kind_)];
     // A list that caught up with the whole log goes on from its end, so starting the log again
     // costs the lists asked every frame nothing.
     constexpr size_t kLogLength = 1024;
@@ -427,6 +435,7 @@ void Engine::noteLiveChange(const Component& component) {
 
 void Engine::forgetLiveChanges() {
     ++componentsVersion_;
+    for (uint64_t& v : kindVersions_) ++v;
     // Past the end of the log: no list can go on from where it stopped.
     liveChangesBase_ += liveChanges_.size() + 1;
     liveChanges_.clear();

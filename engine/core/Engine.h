@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -147,6 +148,8 @@ public:
     // Moves with every change of a component's liveness and every component added or freed: a
     // cache built from components (which object carries which) stays valid while it holds.
     uint64_t componentsVersion() const { return componentsVersion_; }
+    // The same for the components of one kind alone.
+    uint64_t componentsVersionOf(ComponentKind kind) const { return kindVersions_[static_cast<size_t>(kind)]; }
 
     // While a batch is open (template instantiation, scene recipes), onCreate calls wait until
     // the whole tree exists, so components can find their siblings and children when created.
@@ -275,6 +278,9 @@ private:
     size_t liveObjects_ = 0;
 
     std::vector<Component*> components_;  // registration order; null where one was removed
+    // The places in components_ of each fixed-step order's components, ascending: a step walks
+    // each order's own list instead of every component once per order.
+    std::array<std::vector<size_t>, static_cast<size_t>(FixedStepOrder::Others) + 1> stepLists_;
     size_t nullComponents_ = 0;
     std::vector<ComponentRef<Component>> pendingStart_;
     std::vector<ComponentRef<Component>> pendingCreate_;
@@ -286,6 +292,7 @@ private:
 
     std::vector<RunningTask> tasks_;
     uint64_t componentsVersion_ = 1;
+    std::array<uint64_t, static_cast<size_t>(ComponentKind::Count)> kindVersions_{1, 1};
     // The places in components_ of the components whose liveness may have changed, in the order
     // of the changes; the first one is change number liveChangesBase_. Kept short: when it is
     // full it starts again, and lists behind it are made afresh.

@@ -97,12 +97,12 @@ void setObjectPose(btDiscreteDynamicsWorld& dynamics, btCollisionObject& object,
 
 void WorldState::syncCollider(ColliderRecord& rec, bool readTransforms) {
     const Collider& c = *rec.collider;
-    // Which body a collider rides on changes only with the objects above it, their components, or
-    // a body joining or leaving; its pose only with their transforms. A track holds hundreds of
+    // Which body a collider rides on changes only with the objects above it, their body components,
+    // or a body joining or leaving; its pose only with their transforms. A track holds hundreds of
     // colliders that never move, so most steps reuse both answers.
     const AncestryChange change = renewAncestry(rec);
     if (change.locals) rec.poseCurrent = false;
-    const uint64_t components = world.engine().componentsVersion();
+    const uint64_t components = world.engine().componentsVersionOf(ComponentKind::Bodies);
     if (change.objects || rec.ancestryComponents != components || rec.ancestryBodies != bodiesRevision) {
         rec.foundBody = bodyFor(c);
         rec.ancestryComponents = components;

@@ -39,6 +39,7 @@ public:
 
     RigidBody() = default;
     ~RigidBody() override;
+    ComponentKind componentKind() const override { return ComponentKind::Bodies; }
 
     // Pose of the pivot (the object's position and rotation).
     glm::vec3 position() const;

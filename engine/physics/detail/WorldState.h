@@ -78,7 +78,7 @@ struct ColliderRecord {
         glm::quat rotation;
     };
     std::vector<Link> ancestry;
-    uint64_t ancestryComponents = 0;  // the engine's components version then; 0: never looked up
+    uint64_t ancestryComponents = 0;  // the engine's version of its body components then; 0: never looked up
     uint64_t ancestryBodies = 0;      // WorldState::bodiesRevision then
     BodyRecord* foundBody = nullptr;  // the body found for that chain
     bool poseCurrent = false;         // `relative` / `pose` and `scale` were worked out from that chain

@@ -122,6 +122,30 @@ void deliverPair(Engine& engine, bool begin, const PairState& pair, const Touch*
 
 namespace {
 
+// A contact point that counts as a touch between two colliders: `a` is the one with the lower
+// serial, `swap` says it is the manifold's second object.
+struct TouchingPoint {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool swap = false;
+};
+bool touchingPoint(const WorldState& s, const btPersistentManifold& m, const btManifoldPoint& pt, float offset,
+                   TouchingPoint& out) {
+    if (pt.getDistance() > offset) return false;
+    Collider* c0 = s.colliderAt(m.getBody0(), pt.m_index0);
+    Collider* c1 = s.colliderAt(m.getBody1(), pt.m_index1);
+    if (!c0 || !c1 || c0 == c1) return false;
+    out.swap = c1->serial() < c0->serial();
+    out.a = out.swap ? c1 : c0;
+    out.b = out.swap ? c0 : c1;
+    return true;
+}
+
+btVector3 impulseOnFirst(const btManifoldPoint& pt) {
+    return pt.m_normalWorldOnB * pt.getAppliedImpulse() + pt.m_lateralFrictionDir1 * pt.m_appliedImpulseLateral1 +
+           pt.m_lateralFrictionDir2 * pt.m_appliedImpulseLateral2;
+}
+
 // The touching collider pairs in Bullet's manifolds now, with their contact points.
 std::map<WorldState::PairKey, Touch> gatherTouches(const WorldState& s) {
     std::map<WorldState::PairKey, Touch> now;
@@ -129,26 +153,17 @@ std::map<WorldState::PairKey, Touch> gatherTouches(const WorldState& s) {
     const int manifolds = s.dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = s.dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > offset) continue;
-            Collider* c0 = s.colliderAt(o0, pt.m_index0);
-            Collider* c1 = s.colliderAt(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            const bool swap = c1->serial() < c0->serial();
-            Collider* a = swap ? c1 : c0;
-            Collider* b = swap ? c0 : c1;
-            Touch& t = now[{a->serial(), b->serial()}];
-            t.pair = {a, b, a->isTrigger() || b->isTrigger()};
+            TouchingPoint tp;
+            if (!touchingPoint(s, *m, pt, offset, tp)) continue;
+            Touch& t = now[{tp.a->serial(), tp.b->serial()}];
+            t.pair = {tp.a, tp.b, tp.a->isTrigger() || tp.b->isTrigger()};
             if (t.pair.trigger) continue;
-            const btVector3 impulseOn0 = pt.m_normalWorldOnB * pt.getAppliedImpulse() +
-                                         pt.m_lateralFrictionDir1 * pt.m_appliedImpulseLateral1 +
-                                         pt.m_lateralFrictionDir2 * pt.m_appliedImpulseLateral2;
+            const btVector3 impulseOn0 = impulseOnFirst(pt);
             RawPoint raw;
             raw.distance = pt.getDistance();
-            if (!swap) {
+            if (!tp.swap) {
                 raw.positionOnA = pt.getPositionWorldOnA();
                 raw.positionOnB = pt.getPositionWorldOnB();
                 raw.normalOnB = pt.m_normalWorldOnB;
@@ -169,10 +184,20 @@ std::map<WorldState::PairKey, Touch> gatherTouches(const WorldState& s) {
 }  // namespace
 
 void WorldState::accumulateImpulses() {
-    for (const auto& [key, touch] : gatherTouches(*this)) {
-        if (touch.pair.trigger) continue;
-        btVector3& sum = earlierImpulses.try_emplace(key, btVector3(0, 0, 0)).first->second;
-        for (const RawPoint& p : touch.points) sum += p.impulseOnA;
+    // Point by point in the manifolds' order, as the touches would hold them, without building
+    // the touches: the sums come out the same, bit for bit.
+    const float offset = world.contactOffset();
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            TouchingPoint tp;
+            if (!touchingPoint(*this, *m, pt, offset, tp) || tp.a->isTrigger() || tp.b->isTrigger()) continue;
+            const btVector3 impulseOn0 = impulseOnFirst(pt);
+            btVector3& sum = earlierImpulses.try_emplace({tp.a->serial(), tp.b->serial()}, btVector3(0, 0, 0)).first->second;
+            sum += tp.swap ? -impulseOn0 : impulseOn0;
+        }
     }
 }
 

@@ -57,6 +57,30 @@ TEST_F(FrameOrder, FixedStepsFollowTheComponentOrderGroups) {
     EXPECT_EQ(steps, (Trace{"agent.step", "car.step", "rocket.step", "other.step"}));
 }
 
+// Each order keeps its own list of components; after destroys close the gaps in the engine's
+// table, every survivor still steps once, in its group, in creation order.
+TEST_F(FrameOrder, FixedStepsKeepTheirGroupsAndOrderAfterManyDestroys) {
+    const engine::FixedStepOrder orders[] = {engine::FixedStepOrder::Others, engine::FixedStepOrder::Cars,
+                                             engine::FixedStepOrder::Agents, engine::FixedStepOrder::Rockets};
+    std::vector<engine::SceneObject*> objects;
+    for (int i = 0; i < 200; ++i) {
+        objects.push_back(&engine().createObject("o"));
+        objects.back()->addComponent<Recorder>(trace, std::to_string(i), orders[i % 4]);
+    }
+    for (int i = 0; i < 200; i += 3) objects[static_cast<size_t>(i)]->destroy();
+    engine().runFrame();  // the destroyed go at its end
+    trace.clear();
+    engine().runFrame();
+    Trace steps;
+    for (const auto& line : trace)
+        if (line.ends_with(".step")) steps.push_back(line);
+    Trace expected;
+    for (int group : {2, 1, 3, 0})  // agents, cars, rockets, others: the places of those orders above
+        for (int i = 0; i < 200; ++i)
+            if (i % 3 != 0 && i % 4 == group) expected.push_back(std::to_string(i) + ".step");
+    EXPECT_EQ(steps, expected);
+}
+
 TEST_F(FrameOrder, StepCountFollowsScaledTimeAndTimeScaleZeroRunsNone) {
     struct Case {
         float timeScale;

@@ -190,7 +190,7 @@ void Engine::endBatch() {
 }
 
 void Engine::componentBecameLive(Component& c) {
-    componentsChanged();
+    noteLiveChange(c);
     if (c.destroyed_ || !c.enabled_ || c.enabledCalled_ || !c.object().activeInHierarchy()) return;
     if (!c.created_) {
         if (batchDepth_ > 0) {
@@ -208,7 +208,7 @@ void Engine::componentBecameLive(Component& c) {
 }
 
 void Engine::componentWentDormant(Component& c) {
-    componentsChanged();
+    noteLiveChange(c);
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
     invoke(c, "onDisable", [&c] { c.onDisable(); });
@@ -316,15 +316,15 @@ void Engine::unregisterObject(SceneObject& object) {
 }
 
 void Engine::registerComponent(Component& component) {
-    componentsChanged();
     component.serial_ = nextSerial_++;
     component.stepOrder_ = component.fixedStepOrder();
     component.engineIndex_ = components_.size();
     components_.push_back(&component);
+    noteLiveChange(component);
 }
 
 void Engine::unregisterComponent(Component& component) {
-    componentsChanged();
+    noteLiveChange(component);
     if (component.engineIndex_ < components_.size() && components_[component.engineIndex_] == &component) {
         components_[component.engineIndex_] = nullptr;
         ++nullComponents_;
@@ -333,14 +333,16 @@ void Engine::unregisterComponent(Component& component) {
 
 void Engine::queueDestroy(SceneObject& object) {
     if (object.destroyed_) return;
-    componentsChanged();
     // Mark the whole subtree at once, so look-ups stop finding it this very frame.
     std::vector<SceneObject*> stack{&object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
-        for (const auto& c : o->components_) c->destroyed_ = true;
+        for (const auto& c : o->components_) {
+            c->destroyed_ = true;
+            noteLiveChange(*c);
+        }
         for (const auto& child : o->children_) stack.push_back(child.get());
     }
     destroyObjects_.push_back(object.ref_);
@@ -348,8 +350,8 @@ void Engine::queueDestroy(SceneObject& object) {
 
 void Engine::queueDestroy(Component& component) {
     if (component.destroyed_) return;
-    componentsChanged();
     component.destroyed_ = true;
+    noteLiveChange(component);
     // A ComponentRef no longer resolves a destroyed component, so keep the owner and serial.
     pendingComponentDestroys_.push_back({component.object().ref(), component.serial()});
 }
@@ -407,7 +409,27 @@ void Engine::processDestroys() {
         std::erase(components_, nullptr);
         for (size_t i = 0; i < components_.size(); ++i) components_[i]->engineIndex_ = i;
         nullComponents_ = 0;
+        forgetLiveChanges();
     }
+}
+
+void Engine::noteLiveChange(const Component& component) {
+    ++componentsVersion_;
+    // A list that caught up with the whole log goes on from its end, so starting the log again
+    // costs the lists asked every frame nothing.
+    constexpr size_t kLogLength = 1024;
+    if (liveChanges_.size() == kLogLength) {
+        liveChangesBase_ += liveChanges_.size();
+        liveChanges_.clear();
+    }
+    liveChanges_.push_back(component.engineIndex_);
+}
+
+void Engine::forgetLiveChanges() {
+    ++componentsVersion_;
+    // Past the end of the log: no list can go on from where it stopped.
+    liveChangesBase_ += liveChanges_.size() + 1;
+    liveChanges_.clear();
 }
 
 TaskHandle Engine::startTask(Component& owner, Task task) {

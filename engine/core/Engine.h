@@ -4,6 +4,7 @@
 //   onFrame; frame tasks; onLateFrame; timers; deferred destroys; scene loads; render; sound.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,21 +102,33 @@ public:
         return liveComponents<T>();
     }
     // The active and enabled components of one type, in creation order. Renderers, the agent
-    // runtime and the interface ask every frame or step; the list is rebuilt only after a component
-    // was added, switched or destroyed, so a steady race frame does no scan at all. The reference
-    // is valid until the next such change.
+    // runtime and the interface ask every frame or step. A list catches up with a change by
+    // looking again at the components that changed since it was last asked (props switching
+    // their detail level, smoke, rockets change a few each frame), not at every component of the
+    // engine; it is made afresh only when most of them changed. The reference is valid until
+    // the next such change.
     template <typename T>
     const std::vector<T*>& liveComponents() const {
         auto& slot = slotFor(typeCaches_, typeSlot<T>());
         if (!slot) slot = std::make_unique<TypeCache<T>>();
         auto& cache = static_cast<TypeCache<T>&>(*slot);
-        if (cache.version != componentsVersion_) {
+        if (cache.version == componentsVersion_) return cache.items;
+        const uint64_t logEnd = liveChangesBase_ + liveChanges_.size();
+        if (cache.version != 0 && cache.seen >= liveChangesBase_ &&
+            (logEnd - cache.seen) * 2 < components_.size()) {
+            for (size_t i = static_cast<size_t>(cache.seen - liveChangesBase_); i < liveChanges_.size(); ++i)
+                cache.renew(liveChanges_[i], liveAs<T>(liveChanges_[i]));
+        } else {
             cache.items.clear();
-            for (auto* c : components_)
-                if (c && !c->isDestroyed() && c->isActiveAndEnabled())
-                    if (auto* typed = dynamic_cast<T*>(c)) cache.items.push_back(typed);
-            cache.version = componentsVersion_;
+            cache.indices.clear();
+            for (size_t i = 0; i < components_.size(); ++i)
+                if (T* typed = liveAs<T>(i)) {
+                    cache.items.push_back(typed);
+                    cache.indices.push_back(i);
+                }
         }
+        cache.version = componentsVersion_;
+        cache.seen = logEnd;
         return cache.items;
     }
     // The state of a service whose calls are static (render settings, debug-draw queues, layer names,
@@ -128,9 +141,11 @@ public:
         return static_cast<StateHolder<T>&>(*slot).value;
     }
 
-    // Called whenever a component's liveness may have changed.
-    void componentsChanged() { ++componentsVersion_; }
-    // Counts those calls: a cache built from components (which object carries which) stays valid while it holds.
+    // Called whenever components' liveness may have changed without saying which: every list is
+    // made afresh at its next look-up.
+    void componentsChanged() { forgetLiveChanges(); }
+    // Moves with every change of a component's liveness and every component added or freed: a
+    // cache built from components (which object carries which) stays valid while it holds.
     uint64_t componentsVersion() const { return componentsVersion_; }
 
     // While a batch is open (template instantiation, scene recipes), onCreate calls wait until
@@ -165,8 +180,36 @@ private:
     };
     template <typename T>
     struct TypeCache : TypeCacheBase {
+        uint64_t seen = 0;            // the end of the change log when the list was last brought up to date
         std::vector<T*> items;
+        std::vector<size_t> indices;  // each item's place in components_, ascending
+        // Puts the component at `index` in the list or takes it out.
+        void renew(size_t index, T* live) {
+            const auto at = std::lower_bound(indices.begin(), indices.end(), index);
+            const auto pos = at - indices.begin();
+            const bool present = at != indices.end() && *at == index;
+            if (live && present) {
+                items[static_cast<size_t>(pos)] = live;
+            } else if (live) {
+                indices.insert(at, index);
+                items.insert(items.begin() + pos, live);
+            } else if (present) {
+                indices.erase(at);
+                items.erase(items.begin() + pos);
+            }
+        }
     };
+    // The component registered at `index` as a T, if it is live.
+    template <typename T>
+    T* liveAs(size_t index) const {
+        Component* c = index < components_.size() ? components_[index] : nullptr;
+        if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) return nullptr;
+        return dynamic_cast<T*>(c);
+    }
+    // Notes a component whose liveness may have changed (by its place in components_).
+    void noteLiveChange(const Component& component);
+    // Every list is made afresh at its next look-up (places in components_ moved).
+    void forgetLiveChanges();
 
     struct StateBase {
         virtual ~StateBase() = default;
@@ -243,6 +286,11 @@ private:
 
     std::vector<RunningTask> tasks_;
     uint64_t componentsVersion_ = 1;
+    // The places in components_ of the components whose liveness may have changed, in the order
+    // of the changes; the first one is change number liveChangesBase_. Kept short: when it is
+    // full it starts again, and lists behind it are made afresh.
+    std::vector<size_t> liveChanges_;
+    uint64_t liveChangesBase_ = 1;
     mutable std::vector<std::unique_ptr<TypeCacheBase>> typeCaches_;
     struct SystemCache {
         uint64_t version = 0;  // systemsVersion_ + 1 when filled; 0: never looked up

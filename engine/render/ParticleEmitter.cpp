@@ -77,10 +77,10 @@ void ParticleEmitter::spawn(const glm::vec3& position, const glm::vec3& forward)
 
 void ParticleEmitter::simulate(float dt) {
     dt = std::max(dt, 0.0f);
-    const glm::vec3 position = transform().position();
-    const glm::vec3 forward = transform().forward();
-
+    // A race holds dozens of emitters, most of them stopped most of the time (smoke waiting for a
+    // drift): only a playing one reads its pose (play() starts the way travelled afresh).
     if (playing_) {
+        const glm::vec3 position = transform().position();
         glm::vec3 from = havePosition_ ? lastPosition_ : position;
         float travelled = glm::length(position - from);
         if (travelled > kTeleportMetres) {
@@ -95,13 +95,14 @@ void ParticleEmitter::simulate(float dt) {
         distanceCarry_ -= static_cast<float>(byDistance);
         // Spread the new particles along the way travelled this frame, so a fast car leaves a trail, not clumps.
         const int total = byTime + byDistance;
+        const glm::vec3 forward = total > 0 ? transform().forward() : glm::vec3(0.0f);
         for (int i = 0; i < total; ++i) {
             const float along = (static_cast<float>(i) + 1.0f) / static_cast<float>(total);
             spawn(glm::mix(from, position, along), forward);
         }
+        lastPosition_ = position;
+        havePosition_ = true;
     }
-    lastPosition_ = position;
-    havePosition_ = true;
 
     const float keep = std::max(0.0f, 1.0f - drag * dt);
     for (auto& p : particles_) {

@@ -3,13 +3,23 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 
 RectTransform* RectTransform::parentRect() const {
-    SceneObject* p = object().parent();
-    return p ? p->getComponent<RectTransform>() : nullptr;
+    const SceneObject* p = object().parent();
+    if (!p) return nullptr;
+    // Which rectangle an object carries changes only with a component added, destroyed or freed,
+    // and each of those moves the engine's components version.
+    const uint64_t components = engine().componentsVersion();
+    if (p != parentSeen_ || components != parentComponents_) {
+        parentSeen_ = p;
+        parentRect_ = p->getComponent<RectTransform>();
+        parentComponents_ = components;
+    }
+    return parentRect_;
 }
 
 UiRect RectTransform::rect() const {

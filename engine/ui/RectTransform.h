@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -54,6 +55,8 @@ public:
     // The rectangle in its own local space, the pivot at the origin.
     UiRect rect() const;
     glm::vec2 size() const { return rect().size; }
+    // The parent object's rectangle. The layout asks for it many times a frame; the answer is kept
+    // while the parent and the engine's components stay the same.
     RectTransform* parentRect() const;
 
     // Corners in world space (screen pixels on screen-space canvases): bottom-left, top-left,
@@ -92,6 +95,9 @@ private:
     bool hasWritten_ = false;
     bool drivenByCanvas_ = false;
     float pendingRotation_ = 0.0f;  // degrees, from configure
+    mutable const SceneObject* parentSeen_ = nullptr;
+    mutable RectTransform* parentRect_ = nullptr;
+    mutable uint64_t parentComponents_ = 0;  // Engine::componentsVersion when parentRect_ was found
 };
 
 }  // namespace engine

@@ -99,6 +99,52 @@ TEST_F(TrackGround, RecoverableCheckpointsAndGridSlotsStandOnTheRoad) {
         }
 }
 
+// The desert's sand beyond the shoulders barely slows a car, so an opponent that runs wide at a bend
+// would drive on into the open until the supervisor gave it up. From every point of the ideal line
+// where the road bends ahead, a car going straight on meets a wall (or a rock) soon.
+TEST_F(TrackGround, OnTheDesertACarRunningStraightOnAtABendMeetsAWall) {
+    constexpr float kLookAhead_m = 30.0f;   // a bend is a turn of more than kBend over this distance
+    constexpr float kBend = 0.82f;          // cosine of 35 degrees
+    constexpr float kWallWithin_m = 50.0f;  // straight on from the line, at bumper height
+    for (int d = 0; d < 2; ++d) {
+        SCOPED_TRACE("direction " + std::to_string(d));
+        load("Alpha_Map_006", d);
+        const auto line = idealLine("Alpha_Map_006", d, 0);
+        std::vector<glm::vec3> points;
+        for (const auto& spline : line->Splines())
+            for (const glm::vec3& p : spline->SubPoints)
+                if (points.empty() || glm::distance(points.back(), p) > 0.5f) points.push_back(p);
+        const auto flatDirection = [](glm::vec3 v) {
+            v.y = 0.0f;
+            return glm::normalize(v);
+        };
+        const size_t n = points.size();
+        int bendPoints = 0, misses = 0;
+        glm::vec3 firstMiss(0.0f);
+        for (size_t i = 0; i + 1 < n; ++i) {
+            // Along the road's grade, so the ray keeps the line's height above a road that climbs or falls.
+            const glm::vec3 straightOn = glm::normalize(points[i + 1] - points[i]);
+            const glm::vec3 heading = flatDirection(straightOn);
+            float ahead = 0.0f;
+            size_t k = i;
+            while (ahead < kLookAhead_m && k + 2 < n) {
+                ahead += glm::distance(points[k], points[k + 1]);
+                ++k;
+            }
+            if (ahead < kLookAhead_m) break;  // the line ends on the straight before the start line
+            if (glm::dot(heading, flatDirection(points[k + 1] - points[k])) > kBend) continue;
+            ++bendPoints;
+            const engine::RaycastHit wall =
+                world_->raycast(points[i] - glm::vec3(0.0f, 0.3f, 0.0f), straightOn, kWallWithin_m,
+                                engine::Layers::mask({"WallPhysical"}));
+            if (wall.hit) continue;
+            if (misses++ == 0) firstMiss = points[i];
+        }
+        EXPECT_GT(bendPoints, 16 * 20);  // sixteen bends, each looked at from many points
+        EXPECT_EQ(misses, 0) << "of " << bendPoints << " points; the first at " << firstMiss.x << ", " << firstMiss.z;
+    }
+}
+
 TEST_F(TrackGround, SurfaceProbeSeesOnlyKnownGroundTypesAcrossTheTrack) {
     const std::set<std::string> known = {"GroundType_Asphalt", "GroundType_Sand_Shallow_Hills",
                                          "GroundType_Sand_Shallow_Desert", "GroundType_Sand_Deep", "GroundType_Grass"};

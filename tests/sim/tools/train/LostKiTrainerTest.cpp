@@ -53,7 +53,9 @@ TEST_F(LostKiTrainerTest, AnEpisodeGivesTheSameRewardInAFreshAndInAUsedEnvironme
     EXPECT_GT(first.steps, 0);
 }
 
-// Steers toward the side the target lies on (observation 4, the signed angle) at full throttle.
+// Steers toward the side the target lies on (observation 4, the signed angle) at full throttle. It
+// never backs up, so it is tried on the hills: on the desert a car put down facing a bend's wall
+// would stay pressed against it.
 engine::PolicyModel steerAtTarget() {
     return engine::PolicyFile::parseText(R"({"format": "tiltrally-policy", "version": 2, "observations": 6,
         "discreteBranches": [3, 3], "continuousActions": 0, "layers": [{"inputs": 6, "outputs": 6,
@@ -68,7 +70,7 @@ TEST_F(LostKiTrainerTest, TheTrainersPolicyDrivesTheLostCarToItsTarget) {
     int reached = 0, finished = 0;
     for (uint64_t seed = 1; seed <= 4; ++seed) {
         const train::LostKiEpisodeResult r =
-            train::RunLostKiEpisode({{AvailableMaps::Desert, RaceDirection::NORMAL}}, policy, seed);
+            train::RunLostKiEpisode({{AvailableMaps::Hills, RaceDirection::NORMAL}}, policy, seed);
         if (r.reachedTarget) ++reached;
         // Two checkpoints passed end the episode early, with the speed reward on top.
         if (r.reward > 0.99 && r.decisions < 1000) ++finished;

@@ -142,4 +142,25 @@ TEST_F(UiFixture, DirectTransformMovesCarryIntoTheAnchoredPosition) {
     EXPECT_NEAR(mask.worldCorners()[0].x, 150.0f, 1e-3f);
 }
 
+// The parent's rectangle is kept between look-ups; every change of which rectangle the parent
+// carries, or of the parent itself, must show at the next one.
+TEST_F(UiFixture, ARectangleFollowsWhatItsParentCarries) {
+    auto& canvas = makeCanvas();
+    auto& holder = engine().createObject("Holder", &canvas.object());  // no rectangle yet
+    auto& child = makeRect(holder, "Child", glm::vec2(0.5f), glm::vec2(0.0f), {10, 10});
+    EXPECT_EQ(child.parentRect(), nullptr);
+    auto& first = holder.addComponent<engine::RectTransform>();
+    EXPECT_EQ(child.parentRect(), &first);
+    auto& other = makeRect(canvas.object(), "Other", glm::vec2(0.5f), glm::vec2(0.0f), {20, 20});
+    child.object().setParent(&other.object());
+    EXPECT_EQ(child.parentRect(), &other);
+    child.object().setParent(&holder);
+    EXPECT_EQ(child.parentRect(), &first);
+    first.destroy();  // gone for look-ups at once
+    EXPECT_EQ(child.parentRect(), nullptr);
+    engine().runFrame();
+    auto& second = holder.addComponent<engine::RectTransform>();
+    EXPECT_EQ(child.parentRect(), &second);
+}
+
 }  // namespace

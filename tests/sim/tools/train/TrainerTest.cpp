@@ -141,9 +141,11 @@ TEST_F(TrainerTest, EvaluateOnTheOvalTimesBothDriversOnTheSameTuning) {
 // TILTRALLY_LONG_TESTS=1 ctest -R CommittedPrefix
 TEST_F(TrainerTest, CommittedPrefixHashComesBackFromTheConfig) {
     if (!std::getenv("TILTRALLY_LONG_TESTS")) GTEST_SKIP() << "set TILTRALLY_LONG_TESTS=1 to run it (minutes)";
-    // The Desert's open ground and the port's container rows and basins: a physics change that
-    // moves results on either kind of track shows here.
-    for (const std::string slot : {"MainKiMap006Dir0", "MainKiMap007Dir1"}) {
+    // Every slot: the hills' and circuits' walls and ponds, the desert's open ground and the port's
+    // container rows and basins, in both directions, so a physics change that moves results on any
+    // kind of track shows here.
+    for (const std::string slot : {"MainKiMap005Dir0", "MainKiMap005Dir1", "MainKiMap006Dir0", "MainKiMap006Dir1",
+                                   "MainKiMap007Dir0", "MainKiMap007Dir1"}) {
         SCOPED_TRACE(slot);
         const engine::PolicyModel committed = *engine::PolicyFile::loadResource("ML-KI/Brains/" + slot);
         ASSERT_EQ(committed.provenance().trainer, "evolution-strategies");

@@ -51,6 +51,8 @@ uint32_t CollisionMatrix::collisionMask(int layer) {
     return rows()[static_cast<size_t>(layer)];
 }
 
+const uint32_t* CollisionMatrix::masks() { return rows().data(); }
+
 void CollisionMatrix::reset() { rows().fill(Layers::kAll); }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
@@ -46,12 +47,29 @@ const Collider* colliderOfWrapper(const btCollisionObjectWrapper* wrap) {
     return nullptr;
 }
 
+// The collision masks of the engine whose world steps on this thread: Bullet's compound pass asks
+// about child pairs millions of times a race, and finding the engine's matrix each time showed.
+thread_local const uint32_t* tSteppingMasks = nullptr;
+
 bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
     const Collider* ca = colliderOfShape(a);
     const Collider* cb = colliderOfShape(b);
     if (!ca || !cb) return true;
-    return CollisionMatrix::collides(ca->object().layer(), cb->object().layer());
+    const int layerA = ca->object().layer();
+    const int layerB = cb->object().layer();
+    if (!tSteppingMasks) return CollisionMatrix::collides(layerA, layerB);
+    // As CollisionMatrix::collides answers.
+    if (layerA < 0 || layerA >= Layers::kCount || layerB < 0 || layerB >= Layers::kCount) return false;
+    return (tSteppingMasks[layerA] & Layers::bit(layerB)) != 0;
 }
+
+// Holds the masks for the length of a step.
+struct SteppingMasks {
+    SteppingMasks() { tSteppingMasks = CollisionMatrix::masks(); }
+    ~SteppingMasks() { tSteppingMasks = nullptr; }
+    SteppingMasks(const SteppingMasks&) = delete;
+    SteppingMasks& operator=(const SteppingMasks&) = delete;
+};
 
 bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
                   const btCollisionObjectWrapper* w1, int partId1, int index1) {
@@ -194,6 +212,7 @@ void PhysicsWorld::step(float dt) {
     // touches at one end only and rocks into the road). Events still come once a step, from the last
     // substep's contacts with the impulses of all of them.
     const float h = dt / static_cast<float>(kSubsteps);
+    const physics_detail::SteppingMasks masks;
     for (int i = 0; i < kSubsteps; ++i) {
         s.integrate(dt, i, kSubsteps);
         s.placeKinematicTargets(i, kSubsteps);

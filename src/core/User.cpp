@@ -1,9 +1,24 @@
 #include "core/User.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "core/SavingSystem.h"
 #include "engine/core/FrameRate.h"
 
 std::unique_ptr<User> User::instance;
+
+namespace {
+
+// The trainer runs one engine per thread, and their first frames all ask for the instance at
+// once: creation is under a lock, and later asks read the published pointer without one.
+std::mutex& instanceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::atomic<User*> published{nullptr};
+
+}  // namespace
 
 User::User() {
     // A record that could not be read starts from its defaults; its file is left alone until
@@ -18,11 +33,20 @@ User::User() {
 }
 
 User& User::Instance() {
-    if (!instance) instance.reset(new User());
+    if (User* user = published.load(std::memory_order_acquire)) return *user;
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    if (!instance) {
+        instance.reset(new User());
+        published.store(instance.get(), std::memory_order_release);
+    }
     return *instance;
 }
 
-void User::DiscardInstance() { instance.reset(); }
+void User::DiscardInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    published.store(nullptr, std::memory_order_release);
+    instance.reset();
+}
 
 void User::AdjustFrameRate() const {
     if (engine::FrameRate::vSyncCount() <= 0) {

@@ -10,10 +10,11 @@
 
 class User {
 public:
-    // The process-wide instance, created and loaded on first use. Loading never writes a file.
+    // The process-wide instance, created and loaded on first use, also when several threads ask
+    // first at once. Loading never writes a file.
     static User& Instance();
     // Drops the instance so that the next Instance() loads the files again (tests, or a run
-    // that switches its data folder).
+    // that switches its data folder), while no other thread holds it.
     static void DiscardInstance();
 
     // The engine's target frame rate from the graphics setting: 30, 60 or 120 frames per second

@@ -1,8 +1,12 @@
-// Loading the player's records on first use: a first run, a partial file, corrupt files, and the
-// frame rate the graphics setting asks for.
+// Loading the player's records on first use: a first run, a partial file, corrupt files, several
+// threads asking first at once, and the frame rate the graphics setting asks for.
 #include "core/User.h"
 
 #include <gtest/gtest.h>
+
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "core/SavingSystem.h"
 #include "engine/core/FrameRate.h"
@@ -63,6 +67,30 @@ TEST_F(UserTest, CorruptFilesGiveDefaultsAndStayUntouchedByLoading) {
     EXPECT_EQ(readFile("FastetTime.json.unreadable"), "not json");
     User::DiscardInstance();
     EXPECT_EQ(User::Instance().raceStatistics.RaceResultsSingleRace().size(), 1u);
+}
+
+// The trainer's engines, one per thread, all ask for the records in their first frame. Each
+// thread must get the one instance, loaded once, and none may be handed an instance another
+// thread then replaces (that freed it under the first, and the heap broke).
+TEST_F(UserTest, ThreadsAskingFirstAtOnceShareOneLoadedInstance) {
+    writeFile("Settings.json", R"({"money":250})");
+    constexpr int kThreads = 8;
+    std::vector<const User*> seen(kThreads, nullptr);
+    std::vector<float> money(kThreads, 0.0f);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            const User& user = User::Instance();
+            seen[static_cast<size_t>(i)] = &user;
+            money[static_cast<size_t>(i)] = user.settings.money;
+        });
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(seen[static_cast<size_t>(i)], &User::Instance()) << "thread " << i;
+        EXPECT_EQ(money[static_cast<size_t>(i)], 250.0f) << "thread " << i;
+    }
 }
 
 TEST_F(UserTest, FrameRateFollowsTheGraphicsSettingWhileVerticalSyncIsOn) {

@@ -15,7 +15,7 @@ public:
     // The layers that collide with `layer`, one bit per layer.
     static uint32_t collisionMask(int layer);
     // The running engine's masks, one per layer (collisionMask of each), for a loop that asks about
-    // many pairs: valid while that engine lives, and setCollides changes them in place.
+    // many pairs: valid while the running engine lives, and setCollides changes them in place.
     static const uint32_t* masks();
     // Every pair collides again (tests).
     static void reset();

@@ -41,10 +41,7 @@ void CollisionMatrix::setCollides(int layerA, int layerB, bool collides) {
     }
 }
 
-bool CollisionMatrix::collides(int layerA, int layerB) {
-    if (layerB < 0 || layerB >= Layers::kCount) return false;
-    return (collisionMask(layerA) & Layers::bit(layerB)) != 0;
-}
+bool CollisionMatrix::collides(int layerA, int layerB) { return collidesIn(masks(), layerA, layerB); }
 
 uint32_t CollisionMatrix::collisionMask(int layer) {
     if (layer < 0 || layer >= Layers::kCount) return 0;
@@ -52,6 +49,8 @@ uint32_t CollisionMatrix::collisionMask(int layer) {
 }
 
 const uint32_t* CollisionMatrix::masks() { return rows().data(); }
+
+static_assert(Layers::kCount == 32, "CollisionMatrix::collidesIn assumes 32 layers");
 
 void CollisionMatrix::reset() { rows().fill(Layers::kAll); }
 

@@ -17,8 +17,16 @@ public:
     // The running engine's masks, one per layer (collisionMask of each), for a loop that asks about
     // many pairs: valid while the running engine lives, and setCollides changes them in place.
     static const uint32_t* masks();
+    // collides() on a table from masks(), for the loop that holds one; a layer outside 0..31 collides with nothing.
+    static bool collidesIn(const uint32_t* masks, int layerA, int layerB) {
+        if (layerA < 0 || layerA >= kLayers || layerB < 0 || layerB >= kLayers) return false;
+        return (masks[layerA] & (uint32_t{1} << layerB)) != 0;
+    }
     // Every pair collides again (tests).
     static void reset();
+
+private:
+    static constexpr int kLayers = 32;
 };
 
 }  // namespace engine

@@ -12,7 +12,6 @@
 #include <mutex>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
@@ -58,9 +57,7 @@ bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
     const int layerA = ca->object().layer();
     const int layerB = cb->object().layer();
     if (!tSteppingMasks) return CollisionMatrix::collides(layerA, layerB);
-    // As CollisionMatrix::collides answers.
-    if (layerA < 0 || layerA >= Layers::kCount || layerB < 0 || layerB >= Layers::kCount) return false;
-    return (tSteppingMasks[layerA] & Layers::bit(layerB)) != 0;
+    return CollisionMatrix::collidesIn(tSteppingMasks, layerA, layerB);
 }
 
 // Holds the masks for the length of a step.

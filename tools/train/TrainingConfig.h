@@ -30,9 +30,10 @@ public:
 //      unchanged for more than 7 s; below 5 m/s for more than 6 s after it was once faster).
 //  "checkpoints-per-second": a lap-time fitness with the supervised rule's ends. Nothing is paid
 //      per crossing; an episode pays rewardMultiplier x goal / (seconds driven + missed x
-//      earlyEndPenalty), its goal crossings per second with every crossing an early end missed
-//      charged earlyEndPenalty seconds. The penalty must be at least 1 s: a cheaper missed
-//      crossing than the slowest level drives would make ending early pay.
+//      earlyEndPenalty), its goal crossings per second with every crossing an early end missed,
+//      or made more than 10 m from the checkpoint's point, charged earlyEndPenalty seconds. The
+//      penalty must be at least 1 s: a cheaper missed crossing than the slowest level drives
+//      would make ending early pay.
 inline constexpr const char* kFitnessWritten = "checkpoint-reward";
 inline constexpr const char* kFitnessSpeedEverywhere = "checkpoint-reward-speed-everywhere";
 inline constexpr const char* kFitnessSupervised = "checkpoint-reward-supervised";

@@ -74,7 +74,7 @@ void MainKiTraining::AssignRewardForReachingCheckpoint() {
     const float d = CalculatedDistanceInXZPlane(AgentPosition(), target->position);
     _distanceWhenReachingCheckpoint += d;
     if (rule_.paidPerSecond) {  // paid at the episode's end
-        if (d <= rule_.paidWithin_m) ++closeCrossings_;
+        if (rule_.paidWithin_m <= 0.0f || d <= rule_.paidWithin_m) ++closeCrossings_;
         return;
     }
     const float s = d > rule_.speedPartBeyond_m ? 0.6f * CalculateSpeedReward() : 0.0f;

@@ -35,10 +35,11 @@ public:
         bool supervisorEnds = false;
         // Pay nothing per crossing; the episode's whole pay comes at its end, in goal crossings per
         // second: rewardMultiplier x goal / (seconds driven + missed crossings x earlyEndPenalty), so
-        // the penalty is in seconds per crossing. A crossing farther than paidWithin_m from the
-        // checkpoint's point counts as missed: a car that far out may pass beside the race's sensors.
+        // the penalty is in seconds per crossing. With paidWithin_m above 0 a crossing farther than
+        // that from the checkpoint's point counts as missed: a car that far out may pass beside the
+        // race's sensors.
         bool paidPerSecond = false;
-        float paidWithin_m = 10.0f;
+        float paidWithin_m = 0.0f;
     };
 
     using MainKi::MainKi;

@@ -248,6 +248,7 @@ TEST_F(MainKiTrainingTest, TheLapTimeRulePaysGoalCrossingsPerSecondAndChargesEac
     rule.earlyEndPenalty = 2.0f;  // seconds per missed crossing
     rule.supervisorEnds = true;
     rule.paidPerSecond = true;
+    rule.paidWithin_m = 10.0f;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         routes({straight(10)});

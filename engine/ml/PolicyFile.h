@@ -12,8 +12,9 @@
 // }
 // The last layer gives one output per discrete choice (branch by branch) then one per continuous action.
 // "continuousActions", "trainer" and "figures" may be left out; everything else is required.
-// Version 2 provenance may also hold "config", "tracks", "levels", "specs", "wallSeconds",
-// "threads" and "prefixHash": {"generations": n, "sha256": hex of the parameters after n generations}.
+// Version 2 provenance may also hold "config", "tracks", "levels", the car tuning it trained on,
+// "wallSeconds", "threads" and "prefixHash": {"generations": n, "sha256": hex of the parameters after
+// n generations}.
 #pragma once
 
 #include <filesystem>

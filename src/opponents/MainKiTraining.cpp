@@ -73,6 +73,7 @@ void MainKiTraining::AssignRewardForReachingCheckpoint() {
     if (!target || !option) return;
     const float d = CalculatedDistanceInXZPlane(AgentPosition(), target->position);
     _distanceWhenReachingCheckpoint += d;
+    if (rule_.paidPerSecond) return;  // paid at the episode's end
     const float s = d > rule_.speedPartBeyond_m ? 0.6f * CalculateSpeedReward() : 0.0f;
     // An option of one checkpoint has no crossings to share the reward among.
     const float share = static_cast<float>(std::max<size_t>(1, option->size() - 1));
@@ -111,7 +112,17 @@ void MainKiTraining::EndEpisode(EpisodeEnd reason) {
     ++episodesEnded_;
     const bool early = reason == EpisodeEnd::MaxDecisions || reason == EpisodeEnd::FellOfMap ||
                        reason == EpisodeEnd::TooLong || reason == EpisodeEnd::TooSlow;
-    if (early && rule_.earlyEndPenalty != 0.0f) addReward(-Specs.rewardMultiplier * rule_.earlyEndPenalty);
+    if (rule_.paidPerSecond) {
+        if (reason != EpisodeEnd::FailedStart && reason != EpisodeEnd::None) {
+            // The decision that ends the episode counts, so the time is never zero.
+            const double driven_s = (DecisionCounter + 1) * DecisionSeconds();
+            const int32_t goal = std::max(1, GoalCrossings());
+            const int32_t missed = std::max(0, goal - NumberOfCheckpointsReached);
+            addReward(static_cast<float>(Specs.rewardMultiplier * goal / (driven_s + missed * static_cast<double>(rule_.earlyEndPenalty))));
+        }
+    } else if (early && rule_.earlyEndPenalty != 0.0f) {
+        addReward(-Specs.rewardMultiplier * rule_.earlyEndPenalty);
+    }
     switch (reason) {
         case EpisodeEnd::Goal: UpdateTrainingStatisticsAtEndOfEpisode(true, false, false); break;
         case EpisodeEnd::MaxDecisions:
@@ -122,6 +133,17 @@ void MainKiTraining::EndEpisode(EpisodeEnd reason) {
         case EpisodeEnd::None: break;
     }
     endEpisode();
+}
+
+int32_t MainKiTraining::GoalCrossings() const {
+    const RouteOption* option = CurrentOption();
+    if (!option) return 0;
+    const auto size = static_cast<int32_t>(option->size());
+    return rule_.goalCrossings > 0 ? std::min(rule_.goalCrossings, size - 1) : size - 1;
+}
+
+double MainKiTraining::DecisionSeconds() const {
+    return Specs.numberOfFixedUpdatesBetweenDecisions * static_cast<double>(engine::Time::kFixedDeltaTime);
 }
 
 void MainKiTraining::ProcessDecision(const glm::vec3& position) {
@@ -136,8 +158,7 @@ void MainKiTraining::ProcessDecision(const glm::vec3& position) {
         CurrentTargetCheckpointIndex = CurrentTargetCheckpointIndex + 1 == size ? 0 : CurrentTargetCheckpointIndex + 1;
         ++NumberOfCheckpointsReached;
         DecisionsSinceLastCheckpoint = 0;
-        const int32_t goal = rule_.goalCrossings > 0 ? std::min(rule_.goalCrossings, size - 1) : size - 1;
-        if (NumberOfCheckpointsReached >= goal) {
+        if (NumberOfCheckpointsReached >= GoalCrossings()) {
             if (Specs.endEpisodeLogOn) engine::Log::info("Finished Episode by reaching Goal");
             EndEpisode(EpisodeEnd::Goal);
         }
@@ -153,7 +174,7 @@ void MainKiTraining::ProcessDecision(const glm::vec3& position) {
         EndEpisode(EpisodeEnd::FellOfMap);
     if (rule_.supervisorEnds) {
         // In whole decisions (0.1 s each), so 7 s is 70 decisions exactly and the 71st ends it.
-        const double decision_s = Specs.numberOfFixedUpdatesBetweenDecisions * static_cast<double>(engine::Time::kFixedDeltaTime);
+        const double decision_s = DecisionSeconds();
         const auto decisions = [decision_s](double seconds) { return static_cast<int32_t>(std::lround(seconds / decision_s)); };
         if (DecisionsSinceLastCheckpoint > decisions(kSupervisorTargetWait_s)) EndEpisode(EpisodeEnd::TooLong);
         if (forwardSpeed > kSupervisorMinSpeed) {

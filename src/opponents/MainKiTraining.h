@@ -33,6 +33,10 @@ public:
         // Also end (with the penalty) where a race's supervisor would respawn the car: its target
         // unchanged for more than 7 s, or below 5 m/s for more than 6 s after it was once faster.
         bool supervisorEnds = false;
+        // Pay nothing per crossing; the episode's whole pay comes at its end, in goal crossings per
+        // second: rewardMultiplier x goal / (seconds driven + missed crossings x earlyEndPenalty), so
+        // the penalty is in seconds per crossing an early end missed.
+        bool paidPerSecond = false;
     };
 
     using MainKi::MainKi;
@@ -58,6 +62,10 @@ public:
 
     // One decision's work at a given position (the action callback without the actions).
     void ProcessDecision(const glm::vec3& position);
+    // The crossings that end the current option's episode at its goal.
+    int32_t GoalCrossings() const;
+    // Game time between two decisions.
+    double DecisionSeconds() const;
 
     void onActionReceived(const engine::ActionBuffers& actions) override;
     void heuristic(engine::ActionBuffers& actionsOut) override { KeyHeuristic(actionsOut); }

@@ -114,10 +114,11 @@ TrainingConfig TrainingConfig::FromJson(const nlohmann::ordered_json& doc, const
                 if (!v.is_string() || v.get<std::string>().empty()) throw fail(name, "must name a policy asset");
                 c.initialPolicy = v.get<std::string>();
             } else if (name == "fitness") {
-                if (!v.is_string() || (v.get<std::string>() != kFitnessWritten && v.get<std::string>() != kFitnessSpeedEverywhere &&
-                                       v.get<std::string>() != kFitnessSupervised))
-                    throw fail(name, fmt::format("must be \"{}\", \"{}\" or \"{}\"", kFitnessWritten,
-                                                 kFitnessSpeedEverywhere, kFitnessSupervised));
+                const std::string given = v.is_string() ? v.get<std::string>() : std::string();
+                if (given != kFitnessWritten && given != kFitnessSpeedEverywhere && given != kFitnessSupervised &&
+                    given != kFitnessPerSecond)
+                    throw fail(name, fmt::format("must be \"{}\", \"{}\", \"{}\" or \"{}\"", kFitnessWritten,
+                                                 kFitnessSpeedEverywhere, kFitnessSupervised, kFitnessPerSecond));
                 c.fitness = v.get<std::string>();
             } else if (name == "goalCrossings") c.goalCrossings = integer(name, v, 0, 100000);
             else if (name == "earlyEndPenalty") c.earlyEndPenalty = static_cast<float>(number(name, v, 0.0, 100.0));
@@ -140,6 +141,9 @@ TrainingConfig TrainingConfig::FromJson(const nlohmann::ordered_json& doc, const
             throw fail(name, what);
         }
     }
+    if (c.fitness == kFitnessPerSecond && c.earlyEndPenalty < kPerSecondMinimumPenalty_s)
+        throw fail("earlyEndPenalty", fmt::format("must be at least {} (seconds per missed crossing) for \"{}\"",
+                                                  kPerSecondMinimumPenalty_s, kFitnessPerSecond));
     return c;
 }
 
@@ -162,10 +166,11 @@ EpisodeSetup TrainingConfig::Episodes() const {
     s.tracks = tracks;
     s.levels = levels;
     s.rule.goalCrossings = goalCrossings;
-    if (fitness == kFitnessSpeedEverywhere || fitness == kFitnessSupervised) {
+    if (fitness == kFitnessSpeedEverywhere || fitness == kFitnessSupervised || fitness == kFitnessPerSecond) {
         s.rule.speedPartBeyond_m = -1.0f;  // every crossing, even on the point
         s.rule.earlyEndPenalty = earlyEndPenalty;
-        s.rule.supervisorEnds = fitness == kFitnessSupervised;
+        s.rule.supervisorEnds = fitness != kFitnessSpeedEverywhere;
+        s.rule.paidPerSecond = fitness == kFitnessPerSecond;
     }
     return s;
 }

@@ -28,9 +28,16 @@ public:
 //  "checkpoint-reward-supervised": "checkpoint-reward-speed-everywhere", and an episode also ends,
 //      with the same penalty, wherever a race's supervisor would respawn the car (its target
 //      unchanged for more than 7 s; below 5 m/s for more than 6 s after it was once faster).
+//  "checkpoints-per-second": a lap-time fitness with the supervised rule's ends. Nothing is paid
+//      per crossing; an episode pays rewardMultiplier x goal / (seconds driven + missed x
+//      earlyEndPenalty), its goal crossings per second with every crossing an early end missed
+//      charged earlyEndPenalty seconds. The penalty must be at least 1 s: a cheaper missed
+//      crossing than the slowest level drives would make ending early pay.
 inline constexpr const char* kFitnessWritten = "checkpoint-reward";
 inline constexpr const char* kFitnessSpeedEverywhere = "checkpoint-reward-speed-everywhere";
 inline constexpr const char* kFitnessSupervised = "checkpoint-reward-supervised";
+inline constexpr const char* kFitnessPerSecond = "checkpoints-per-second";
+inline constexpr double kPerSecondMinimumPenalty_s = 1.0;
 
 struct TrainingConfig {
     std::string slot;
@@ -52,7 +59,7 @@ struct TrainingConfig {
     std::string initialPolicy;
     std::string fitness = kFitnessSpeedEverywhere;
     int goalCrossings = 0;          // 0: the option's size - 1
-    float earlyEndPenalty = 1.0f;
+    float earlyEndPenalty = 1.0f;   // x rewardMultiplier; seconds per missed crossing for "checkpoints-per-second"
     int threads = 4;
     int heldOutEvery = 10;          // generations between held-out figures (0: never)
     int heldOutEpisodes = 16;

@@ -203,6 +203,62 @@ TEST_F(MainKiTrainingTest, TheSupervisedRuleEndsWhereARaceWouldRespawnTheCar) {
     }
 }
 
+TEST_F(MainKiTrainingTest, TheLapTimeRulePaysGoalCrossingsPerSecondAndChargesEachMissedCrossing) {
+    build();
+    carSpeed(0.0f, 30.0f);  // never fast, so never too slow
+    const auto crossEach = [](int decisionsPerCrossing, int crossings) {
+        return [=](MainKiTraining& a) {
+            for (int i = 0; i < crossings; ++i) {
+                for (int wait = 1; wait < decisionsPerCrossing; ++wait)
+                    a.ProcessDecision({0.0f, 0.8f, 14.0f * static_cast<float>(i) - 5.0f});
+                a.ProcessDecision({0.0f, 0.8f, 14.0f * static_cast<float>(i) + 0.1f});
+            }
+        };
+    };
+    // A route of 10 checkpoints: the goal is 9 crossings; decisions are 0.1 s apart; rewardMultiplier 2.
+    const struct {
+        const char* what;
+        std::function<void(MainKiTraining&)> drive;
+        MainKiTraining::EpisodeEnd end;
+        double reward;
+    } cases[] = {
+        {"the goal in 9 decisions", crossEach(1, 9), MainKiTraining::EpisodeEnd::Goal, 2.0 * 9 / 0.9},
+        {"the goal at half the pace pays half", crossEach(2, 9), MainKiTraining::EpisodeEnd::Goal, 2.0 * 9 / 1.8},
+        {"straying at once misses all 9",
+         [](MainKiTraining& a) { a.ProcessDecision({51.0f, 0.8f, -0.5f}); }, MainKiTraining::EpisodeEnd::FellOfMap,
+         2.0 * 9 / (0.1 + 9 * 2.0)},
+        {"the supervisor's 7 s after 4 crossings misses 5",
+         [&](MainKiTraining& a) {
+             crossEach(1, 4)(a);
+             for (int i = 0; i < 71; ++i) a.ProcessDecision({0.0f, 0.8f, 14.0f * 3 + 0.1f});
+         },
+         MainKiTraining::EpisodeEnd::TooLong, 2.0 * 9 / (7.5 + 5 * 2.0)},
+    };
+    MainKiTraining::RewardRule rule;
+    rule.earlyEndPenalty = 2.0f;  // seconds per missed crossing
+    rule.supervisorEnds = true;
+    rule.paidPerSecond = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        routes({straight(10)});
+        agent_->SetRewardRule(rule);
+        agent_->onEpisodeBegin();
+        agent_->CurrentTargetCheckpointIndex = 0;
+        const float before = agent_->cumulativeReward();
+        crossEach(1, 3)(*agent_);
+        EXPECT_EQ(agent_->cumulativeReward(), before) << "a crossing pays nothing under this rule";
+        agent_->onEpisodeBegin();
+        agent_->CurrentTargetCheckpointIndex = 0;
+        const int ended = agent_->CompletedTrainingEpisodes();
+        const float start = agent_->cumulativeReward();
+        c.drive(*agent_);
+        ASSERT_EQ(agent_->CompletedTrainingEpisodes(), ended + 1);
+        EXPECT_EQ(agent_->LastEpisodeEnd(), c.end);
+        EXPECT_NEAR(agent_->cumulativeReward() - start, c.reward, 1e-4);
+        engine().runFrame();
+    }
+}
+
 TEST_F(MainKiTrainingTest, TwoReasonsInOneDecisionRecordTheStatisticsOnceWithTheFirst) {
     build();
     carSpeed(0.0f, 30.0f);

@@ -55,6 +55,7 @@ TEST(TrainingConfig, UnknownNamesAndMembersAreRefusedNamingThem) {
         {R"({"slot": "MainKiMap006Dir0", "generatons": 5})", "generatons: unknown member"},
         {R"({"slot": "MainKiMap006Dir0", "pairs": 0})", "pairs"},
         {R"({"slot": "MainKiMap006Dir0", "fitness": "laps"})", "fitness"},
+        {R"({"slot": "MainKiMap006Dir0", "fitness": "checkpoints-per-second", "earlyEndPenalty": 0.5})", "at least 1"},
         {R"({"slot": "MainKiMap006Dir0", "recorded": {"when": 1}})", "recorded.when"},
         {R"({"slot": "lostKIBrain", "evaluationTracks": ["Moon normal"]})", "unknown track \"Moon\""},
         {R"({"slot": "lostKIBrain", "evaluationTracks": []})", "evaluationTracks"},
@@ -94,6 +95,15 @@ TEST(TrainingConfig, MembersGivenReplaceTheDefaultsAndTheFitnessSetsTheRule) {
     EXPECT_LT(supervised.rule.speedPartBeyond_m, 0.0f);
     EXPECT_EQ(supervised.rule.earlyEndPenalty, 1.0f);
     EXPECT_TRUE(supervised.rule.supervisorEnds);
+    EXPECT_FALSE(supervised.rule.paidPerSecond);
+    const train::EpisodeSetup perSecond =
+        TrainingConfig::FromJson(nlohmann::ordered_json::parse(
+                                     R"({"slot": "MainKiMap007Dir0", "fitness": "checkpoints-per-second", "earlyEndPenalty": 3})"),
+                                 "test.json")
+            .Episodes();
+    EXPECT_TRUE(perSecond.rule.paidPerSecond);
+    EXPECT_TRUE(perSecond.rule.supervisorEnds);
+    EXPECT_EQ(perSecond.rule.earlyEndPenalty, 3.0f);
 }
 
 train::GenerationProgress progressAt(int generation, bool heldOut) {

@@ -226,6 +226,7 @@ void PhysicsWorld::step(float dt) {
     for (int i = 0; i < kSubsteps; ++i) {
         s.integrate(dt, i, kSubsteps);
         s.placeKinematicTargets(i, kSubsteps);
+        physics_detail::CompoundMeshContact::newPass();
         s.dynamics->stepSimulation(h, 0);
         if (i + 1 < kSubsteps) s.accumulateImpulses();
     }

@@ -9,6 +9,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <LinearMath/btAabbUtil2.h>
 
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -18,18 +20,54 @@ namespace {
 // Bullet's algorithm pool holds algorithms of its own classes' sizes: this one adds no members.
 static_assert(sizeof(CompoundMeshContact) == sizeof(btCompoundCollisionAlgorithm));
 
-// A child's world pose and box in the pass under way.
+// A child's world pose and box.
 struct Placed {
     btTransform pose = btTransform::getIdentity();
     btVector3 min{0, 0, 0}, max{0, 0, 0};
+    const btCollisionShape* shape = nullptr;  // what they were worked out from
+    btTransform local = btTransform::getIdentity();
     bool done = false;
 };
 
+// The children placed for a compound in this collision pass: a car meets several track meshes,
+// each pair asks for the same poses. Kept only within one pass (no shape is made or freed there).
+struct KeptCompound {
+    const btCompoundShape* shape = nullptr;
+    uint64_t pass = 0;
+    int revision = 0;
+    btTransform pose = btTransform::getIdentity();
+    std::vector<Placed> children;
+};
+
+bool sameBits(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a.getBasis(), &b.getBasis(), sizeof(btMatrix3x3)) == 0 &&
+           std::memcmp(&a.getOrigin(), &b.getOrigin(), sizeof(btVector3)) == 0;
+}
+
 // Scratch of the pass (one at a time per thread: a compound's children are never compounds here).
 struct Scratch {
-    std::vector<Placed> placed;
+    static constexpr size_t kKept = 8;  // compounds kept per pass (a race has six cars)
+    KeptCompound kept[kKept];
+    size_t nextKept = 0;
+    uint64_t pass = 1;
     btManifoldArray manifolds;
     btNodeStack stack;
+
+    KeptCompound& keptFor(const btCompoundShape* shape, const btTransform& pose) {
+        for (KeptCompound& k : kept)
+            if (k.shape == shape && k.pass == pass && k.revision == shape->getUpdateRevision() && sameBits(k.pose, pose))
+                return k;
+        KeptCompound* slot = nullptr;
+        for (KeptCompound& k : kept)
+            if (k.shape == shape || k.pass != pass) slot = &k;
+        if (!slot) slot = &kept[nextKept++ % kKept];
+        slot->shape = shape;
+        slot->pass = pass;
+        slot->revision = shape->getUpdateRevision();
+        slot->pose = pose;
+        for (Placed& p : slot->children) p.done = false;
+        return *slot;
+    }
 };
 thread_local Scratch tScratch;
 
@@ -69,16 +107,20 @@ void CompoundMeshContact::processCollision(const btCollisionObjectWrapper* body0
     }
     scratch.manifolds.resize(0);
 
-    if (scratch.placed.size() < static_cast<size_t>(children)) scratch.placed.resize(static_cast<size_t>(children));
-    for (int i = 0; i < children; ++i) scratch.placed[static_cast<size_t>(i)].done = false;
     btVector3 otherMin, otherMax;
     otherWrap->getCollisionShape()->getAabb(otherWrap->getWorldTransform(), otherMin, otherMax);
     const btTransform& compoundPose = compoundWrap->getWorldTransform();
-    auto place = [&](int index) -> Placed& {
-        Placed& placed = scratch.placed[static_cast<size_t>(index)];
-        if (!placed.done) {
-            placed.pose = compoundPose * compound->getChildTransform(index);
-            compound->getChildShape(index)->getAabb(placed.pose, placed.min, placed.max);
+    KeptCompound& kept = scratch.keptFor(compound, compoundPose);
+    if (kept.children.size() < static_cast<size_t>(children)) kept.children.resize(static_cast<size_t>(children));
+    auto place = [&](int index) -> const Placed& {
+        Placed& placed = kept.children[static_cast<size_t>(index)];
+        const btCollisionShape* shape = compound->getChildShape(index);
+        const btTransform& local = compound->getChildTransform(index);
+        if (!placed.done || placed.shape != shape || !sameBits(placed.local, local)) {
+            placed.pose = compoundPose * local;
+            shape->getAabb(placed.pose, placed.min, placed.max);
+            placed.shape = shape;
+            placed.local = local;
             placed.done = true;
         }
         return placed;
@@ -139,6 +181,8 @@ void CompoundMeshContact::processCollision(const btCollisionObjectWrapper* body0
         algorithm = nullptr;
     }
 }
+
+void CompoundMeshContact::newPass() { ++tScratch.pass; }
 
 btCollisionAlgorithm* CompoundMeshContact::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                                                const btCollisionObjectWrapper* body0,

@@ -5,7 +5,7 @@
 // meets about five track meshes, so that placing cost as much as a tenth of a race. This pass is
 // Bullet's own, step for step (the manifolds refreshed first, the children in the compound tree's
 // order with the same box tests, the algorithms of children no longer near the mesh removed), with
-// each child placed once per pass.
+// each child placed once per collision pass, for all the meshes its body meets.
 #pragma once
 
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
@@ -19,6 +19,10 @@ public:
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& info, btManifoldResult* result) override;
+
+    // Called before each collision pass on this thread: children placed in the last pass are
+    // placed afresh.
+    static void newPass();
 
     // Registered for (compound, triangle mesh) and, swapped, for (triangle mesh, compound).
     struct CreateFunc : btCollisionAlgorithmCreateFunc {

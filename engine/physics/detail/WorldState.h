@@ -139,6 +139,8 @@ struct WorldState {
     std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBoxTrigger;
     // Capsule against a triangle mesh: triangles measured directly (CapsuleMeshContact.h).
     std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleMesh;
+    // A body's compound against a triangle mesh, either way round (CompoundMeshContact.h).
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> compoundMesh, meshCompound;
     std::unique_ptr<btCollisionDispatcher> dispatcher;  // filters by layer (PhysicsWorld.cpp)
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

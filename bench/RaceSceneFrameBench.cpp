@@ -1,77 +1,90 @@
-// Frames per second of a race on Northern Hills at 1280x720 as the player sees it: the track
-// scene, six cars driving the ideal line with their per-frame visuals, and the race camera
-// following the last of them, which drifts and boosts beside another drifting car (smoke and
-// flames near the camera, where they are drawn). On whatever GL the display offers
-// (Mesa's llvmpipe under Xvfb with LIBGL_ALWAYS_SOFTWARE=1).
+// Frames per second of a race on Northern Hills at 1280x720 as the player sees it: the quick race
+// the command line starts (`tiltrally --race versus --track Hills --autopilot --autopilot-items`),
+// with every car the race assembles from the committed models (the player's on the line-following
+// phone, which uses its items, the five opponents on their policies), their smoke, dust, boost
+// flames and rocket trails, the race camera behind the player and the race interface, on whatever
+// GL the display offers (Mesa's llvmpipe under Xvfb with LIBGL_ALWAYS_SOFTWARE=1). The line
+// follower never drifts, so here the player also holds the drift through the bends: drift smoke
+// right in front of the camera, the costliest smoke a race shows. The game advances 1/60 s per
+// frame on the simulated clock, so every run draws the same frames; the rate includes the game's
+// own work per frame (physics, drivers, interface), which is small beside the drawing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "core/BezierCurve.h"
-#include "core/BezierSpline.h"
+#include "ProcessCpuTime.h"
+#include "QuickRace.h"
 #include "core/GameBoot.h"
-#include "core/IMapController.h"
-#include "core/RaceControllerHooks.h"
-#include "core/SingleplayerRace.h"
+#include "core/Race.h"
+#include "core/RaceController.h"
+#include "core/RaceParticipant.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
-#include "engine/math/Math.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
+#include "engine/ml/AgentRuntime.h"
+#include "engine/physics/PhysicsRayCaster.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/SdlWindow.h"
-#include "tests/support/StandInCar.h"
+#include "engine/ui/UiSystem.h"
+#include "testbench/LineFollowingPhone.h"
 #include "vehicles/MainCameraControl.h"
+#include "vehicles/VehicleBaseControl.h"
 
 namespace {
 
-constexpr float kSpeed = 25.0f;        // m/s along the line
-constexpr float kGap = 9.0f;           // metres between cars
-constexpr float kFrameSeconds = 0.02f;  // the headless frame the engine steps
+constexpr double kFrameSeconds = 1.0 / 60.0;  // game time per drawn frame
+// Loading and the first uploads; measuring begins in the countdown, with the whole field in view
+// on the grid, and runs through the start, the player's rocket and boost and two drifts.
+constexpr double kWarmUpSeconds = 3.0;
+constexpr int kMeasuredFrames = 2400;  // 40 s of the race
+constexpr int kWindowFrames = 60;      // one second of frames, for the slowest stretch
+constexpr int kShotDriftFrames = 45;   // the picture: this far into a drift, the smoke has built up
 
-// The race the cars' effects ask for (participant, race, controller, scene builder, camera);
-// nothing in it acts.
-class IdleRaceController : public RaceControllerHooks {
+// The line-following phone with a second finger on the left half (both halves held: a drift)
+// while the phone leans into a bend.
+class DriftingLineFollower : public engine::InputSource {
 public:
-    void ActivateItem(RaceParticipant&) override {}
-    void AgressiveBoostingAsPlayer() override {}
-    void SetPostProcessingBoostEffect(bool) override {}
-};
-class IdleMapController : public IMapController {
-public:
-    void RaceParticipantInCheckpoint(RaceParticipant&, int32_t) override {}
-    void RaceParticipantInWater(RaceParticipant&, const glm::vec3&, const glm::quat&, float) override {}
-};
-
-// The ideal line as a polyline with its running length, to drive the cars along.
-struct Lap {
-    std::vector<glm::vec3> points;
-    std::vector<float> distance;  // metres from the start to each point
-
-    glm::vec3 at(float s, glm::vec3& direction) const {
-        const float length = distance.back();
-        s = std::fmod(s, length);
-        if (s < 0.0f) s += length;
-        size_t i = 1;
-        while (i + 1 < distance.size() && distance[i] < s) ++i;
-        const float t = (s - distance[i - 1]) / std::max(distance[i] - distance[i - 1], 1e-3f);
-        direction = engine::math::normalizedOrZero(points[i] - points[i - 1]);
-        return glm::mix(points[i - 1], points[i], t);
+    void poll(engine::Engine& engine, engine::InputState& state) override {
+        follower_.poll(engine, state);
+        const float lean = std::fabs(state.accelerationX());
+        const glm::vec2 at(static_cast<float>(state.screenWidth()) * 0.2f, static_cast<float>(state.screenHeight()) * 0.5f);
+        const bool hold = drifting_ ? lean > kLetGo_g : lean > kHold_g;
+        if (hold && !drifting_) state.touchDown(kFinger, at);
+        if (!hold && drifting_) state.touchUp(kFinger, at);
+        drifting_ = hold;
     }
+
+private:
+    static constexpr int kFinger = 1;  // the follower's throttle finger is 0
+    static constexpr float kHold_g = 0.12f;
+    static constexpr float kLetGo_g = 0.05f;
+    LineFollowingPhone follower_{true};
+    bool drifting_ = false;
 };
 
-Lap hillsLap() {
-    const auto line = BezierCurve::GenerateFromFile("Maps/Alpha_Map_005/BezierCurve_Direction_0_Option_0",
-                                                    glm::vec3(0.0f), 10, 2, false);
-    Lap lap;
-    for (const auto& spline : line->Splines())
-        for (int k = 0; k < 8; ++k) lap.points.push_back(BezierSpline::GetPointAtInterpolationValue(k / 8.0f, *spline));
-    lap.points.push_back(lap.points.front());
-    lap.distance.push_back(0.0f);
-    for (size_t i = 1; i < lap.points.size(); ++i)
-        lap.distance.push_back(lap.distance.back() + glm::distance(lap.points[i], lap.points[i - 1]));
-    return lap;
+// The cars the race drives, each with its model's meshes; a car without a mesh of its own model
+// (a box stand-in, a car left unassembled) does not count.
+int realCarsOf(const Race& race) {
+    int cars = 0;
+    for (const auto& participant : race.Participants()) {
+        auto* car = dynamic_cast<VehicleBaseControl*>(participant->vehicle.get());
+        if (!car || !car->chassisGO) continue;
+        bool modelMesh = false;
+        for (auto* r : car->chassisGO->getComponentsInChildren<engine::MeshRenderer>(true))
+            modelMesh = modelMesh || (r->mesh() && r->mesh()->name.starts_with("Vehicles/"));
+        cars += modelMesh ? 1 : 0;
+    }
+    return cars;
 }
 
 void BM_RaceOnHillsGl(benchmark::State& state) {
@@ -85,75 +98,115 @@ void BM_RaceOnHillsGl(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
+    // Made before the engine so that they outlive what it holds, as the game does.
     engine::GlRenderer renderer(*window);
     renderer.setTargetFrameRate(0);
-    auto engine = std::make_unique<engine::Engine>();
+    auto audio = engine::AudioSystem::create(true);
+    engine::AgentRuntime agents;
+    engine::UiSystem ui;
+    engine::Input input(std::make_unique<DriftingLineFollower>());
+    engine::EngineOptions options;
+    options.headless = true;  // the simulated clock: the same frames every run
+    options.headlessFrameTime = kFrameSeconds;
+    options.seed = 1;
+    auto engine = std::make_unique<engine::Engine>(options);
+    engine->addSystem(input);
     engine->addSystem(renderer);
+    engine->addSystem(*audio);
+    engine->addSystem(agents);
+    engine->addSystem(ui);
     auto physics = std::make_unique<engine::PhysicsWorld>(*engine);
+    engine::PhysicsRayCaster agentRays;
+    agents.setRayCaster(&agentRays);
     game::registerGameContent();
-    engine->scenes().load("Alpha_Map_005");
-    const Lap lap = hillsLap();
-
-    IdleRaceController controller;
-    std::vector<GameParticipant> field;
-    for (int i = 0; i < 6; ++i)
-        field.emplace_back(i + 1, "Driver", i == 0 ? RaceParticipantPurpose::PLAYER_SINGLE : RaceParticipantPurpose::ENEMY_SINGLE_KI,
-                           AvailableVehicles::CompactRallyCar, AvailabeMaterials::RED, i);
-    const RaceBuildInformation info(SingleMultiPlayerMode::Singleplayer, 3, GameMode::VERSUS, RaceDirection::NORMAL,
-                                    AvailableMaps::NOT_SELECTED, AvailableKis::EASY);
-    auto race = SingleplayerRace::GenerateFromRaceBuildInformation(&controller, info, field);
-    engine->find(IMapController::kObjectName)->addComponent<IdleMapController>();
-
-    const glm::u8vec4 paints[] = {{220, 20, 20, 255}, {20, 60, 220, 255}, {240, 200, 20, 255},
-                                  {30, 160, 40, 255}, {240, 240, 240, 255}, {30, 30, 30, 255}};
-    std::vector<testsupport::StandInCar*> cars;
-    for (int i = 0; i < 6; ++i) {
-        glm::vec3 direction;
-        const glm::vec3 p = lap.at(-kGap * i, direction);
-        cars.push_back(&testsupport::spawnStandInCar(p, engine::math::lookRotation(direction), paints[i]));
-        cars.back()->raceParticipant = race->Participants()[i].get();
+    engine->scenes().load(game::kBootScene);
+    QuickRaceOptions race;
+    race.laps = 3;
+    if (!startQuickRace(*engine, race)) {
+        state.SkipWithError("the quick race did not start");
+        return;
     }
-    // The player starts last, so the whole field is in view ahead.
-    auto* camera = engine->find(MainCameraControl::kObjectName)->getComponent<MainCameraControl>();
-    camera->SetTarget(&cars.back()->object());
-    engine->runFrame();  // the cars start
-    camera->cameraMode = MainCameraControl::CameraMode::FOLLOW_TARGET_SMOOTH;
+    for (int i = 0; i < static_cast<int>(kWarmUpSeconds / kFrameSeconds); ++i) engine->runFrame();
 
-    float travelled = 0.0f;
-    const auto drive = [&] {
-        travelled += kSpeed * kFrameSeconds;
-        for (size_t i = 0; i < cars.size(); ++i) {
-            glm::vec3 direction;
-            const glm::vec3 p = lap.at(travelled - kGap * static_cast<float>(i), direction);
-            cars[i]->place(p, engine::math::lookRotation(direction), direction * kSpeed);
-            // The player and the car ahead of it drift, the player boosts: the smoke near the camera.
-            cars[i]->physicsState.drifting = i >= 4;
-            cars[i]->physicsState.hasBoostActive = i == 5;
+    auto* controller = engine->findComponent<RaceController>();
+    const Race* current = controller ? controller->GetCurrentRace() : nullptr;
+    const int cars = current ? realCarsOf(*current) : 0;
+    const RaceParticipant* player = current ? current->FindPlayer() : nullptr;
+    auto* cameraObject = engine->find(MainCameraControl::kObjectName);
+    auto* camera = cameraObject ? cameraObject->getComponent<MainCameraControl>() : nullptr;
+    const bool cameraOnPlayer = player && player->vehicle && camera && camera->TargetVehicle() &&
+                                camera->TargetVehicle() == dynamic_cast<Vehicle*>(player->vehicle.get());
+
+    // TILTRALLY_BENCH_SHOT=file.png keeps a picture of what was measured: the player's drift, once
+    // its smoke has built up (else the last frame).
+    const char* shot = std::getenv("TILTRALLY_BENCH_SHOT");
+    const auto* playerCar = player ? dynamic_cast<const VehicleBaseControl*>(player->vehicle.get()) : nullptr;
+    int driftFrames = 0;
+    bool shotTaken = false;
+    const auto takeShot = [&] {
+        if (auto picture = renderer.takeCapture()) {
+            picture->writePng(shot);
+            shotTaken = true;
         }
     };
-    for (int i = 0; i < 60; ++i) {  // uploads done, smoke built up, camera settled
-        drive();
-        engine->runFrame();
-    }
+
+    long particles = 0, framesWithParticles = 0, peakParticles = 0, driftSmokeFrames = 0;
+    std::vector<double> frameSeconds;
+    frameSeconds.reserve(kMeasuredFrames);
+    const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
-        drive();
+        const auto start = std::chrono::steady_clock::now();
         engine->runFrame();
+        frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (shot && !shotTaken) {
+            takeShot();
+            driftFrames = playerCar && playerCar->physicsState.drifting ? driftFrames + 1 : 0;
+            if (driftFrames == kShotDriftFrames) renderer.requestCapture();
+        }
+        const long n = renderer.lastFrame().particleCount;
+        particles += n;
+        framesWithParticles += n > 0 ? 1 : 0;
+        peakParticles = std::max(peakParticles, n);
+        driftSmokeFrames += playerCar && playerCar->particleIntensity_Drift > 0.5f ? 1 : 0;
     }
+    const double cpu = processCpuSeconds() - cpuStart;
     // Swap waits for the frame, so the wall-clock rate is the frames per second.
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const auto frames = static_cast<double>(state.iterations());
+    // The game's thread and the render threads together: steadier than the rate on a busy machine.
+    state.counters["cpu_ms_per_frame"] = frames > 0 ? 1e3 * cpu / frames : 0.0;
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    double second = 0.0, slowest = 0.0;
+    for (size_t i = 0; i < frameSeconds.size(); ++i) {
+        second += frameSeconds[i];
+        if (i >= kWindowFrames) second -= frameSeconds[i - kWindowFrames];
+        if (i + 1 >= kWindowFrames) slowest = std::max(slowest, second);
+    }
+    state.counters["fps_slowest_second"] = slowest > 0.0 ? kWindowFrames / slowest : 0.0;
     state.counters["draws"] = renderer.drawCalls();
-    state.counters["particles"] = renderer.lastFrame().particleCount;
+    state.counters["cars"] = cars;
+    state.counters["particles"] = frames > 0 ? static_cast<double>(particles) / frames : 0.0;
+    state.counters["particles_peak"] = static_cast<double>(peakParticles);
+    state.counters["frames_with_particles"] = frames > 0 ? static_cast<double>(framesWithParticles) / frames : 0.0;
+    state.counters["frames_with_drift_smoke"] = frames > 0 ? static_cast<double>(driftSmokeFrames) / frames : 0.0;
     state.SetLabel(window->glDescription());
-    // TILTRALLY_BENCH_SHOT=file.png keeps the last picture, to see what was measured.
-    if (const char* shot = std::getenv("TILTRALLY_BENCH_SHOT")) {
+    if (shot && !shotTaken) {
         renderer.requestCapture();
         engine->runFrame();
-        if (auto picture = renderer.takeCapture()) picture->writePng(shot);
+        takeShot();
     }
-    for (auto* car : cars) car->raceParticipant = nullptr;  // the race goes before its cars
+    // A figure of something else must not pass for this one.
+    if (cars != 6)
+        state.SkipWithError(("the race has " + std::to_string(cars) + " cars with their own models, not 6").c_str());
+    else if (!cameraOnPlayer)
+        state.SkipWithError("the race camera does not follow the player's car");
+    else if (framesWithParticles == 0)
+        state.SkipWithError("no smoke, dust or flames were drawn");
+    else if (driftSmokeFrames == 0)
+        state.SkipWithError("the player's car never smoked in a drift");
     engine.reset();  // the scene's bodies go before their world
     physics.reset();
 }
-BENCHMARK(BM_RaceOnHillsGl)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+// One run: each run loads the track afresh.
+BENCHMARK(BM_RaceOnHillsGl)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames)->UseRealTime();
 
 }  // namespace

@@ -16,7 +16,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/CapsuleBoxTrigger.h"
+#include "engine/physics/detail/CapsuleMeshContact.h"
 #include "engine/physics/detail/CapsuleTriangleContact.h"
+#include "engine/physics/detail/CompoundMeshContact.h"
 #include "engine/physics/detail/TriangleContactFilter.h"
 #include "engine/physics/detail/WorldState.h"
 
@@ -129,6 +132,16 @@ WorldState::WorldState(PhysicsWorld& w) : world(w) {
     dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, boxTriangleFilter.get());
     dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
                                             capsuleTriangleFilter.get());
+    capsuleBoxTrigger = std::make_unique<CapsuleBoxTrigger::CreateFunc>(
+        configuration->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBoxTrigger.get());
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, capsuleBoxTrigger.get());
+    capsuleMesh = std::make_unique<CapsuleMeshContact::CreateFunc>();
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, capsuleMesh.get());
+    compoundMesh = std::make_unique<CompoundMeshContact::CreateFunc>(false);
+    meshCompound = std::make_unique<CompoundMeshContact::CreateFunc>(true);
+    dispatcher->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, compoundMesh.get());
+    dispatcher->registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, meshCompound.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -213,6 +226,7 @@ void PhysicsWorld::step(float dt) {
     for (int i = 0; i < kSubsteps; ++i) {
         s.integrate(dt, i, kSubsteps);
         s.placeKinematicTargets(i, kSubsteps);
+        physics_detail::CompoundMeshContact::newPass();
         s.dynamics->stepSimulation(h, 0);
         if (i + 1 < kSubsteps) s.accumulateImpulses();
     }

@@ -151,14 +151,39 @@ bool segmentMayHitBox(const btVector3& from, const btVector3& to, const btVector
     return true;
 }
 
-// False when the object is a track mesh none of whose triangles' boxes the segment's box meets:
-// Bullet's ray walk over its tree would then reach no triangle. Every mesh shape in the world is
-// a MeshShape (buildMeshShape makes them all).
-bool meshMayMeet(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
+// A ray against one object, as btCollisionWorld::rayTestSingle tests it; a track mesh (every mesh
+// shape in the world is a MeshShape: buildMeshShape makes them all) is walked through its grid
+// instead of its tree, reaching the same triangles in the same order.
+struct MeshRayCallback : btTriangleRaycastCallback {
+    MeshRayCallback(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                    const btCollisionObject& object)
+        : btTriangleRaycastCallback(from, to, result.m_flags), result_(result), object_(object) {}
+
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int triangle) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = part;
+        shapeInfo.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult hit(&object_, &shapeInfo, object_.getWorldTransform().getBasis() * normal, fraction);
+        return result_.addSingleResult(hit, true);
+    }
+
+private:
+    btCollisionWorld::RayResultCallback& result_;
+    const btCollisionObject& object_;
+};
+
+void rayTestSingle(const btTransform& fromPose, const btTransform& toPose, btCollisionObject& object,
+                   btCollisionWorld::RayResultCallback& callback) {
     const btCollisionShape* shape = object.getCollisionShape();
-    if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return true;
-    const btTransform toMesh = object.getWorldTransform().inverse();
-    return static_cast<const MeshShape*>(shape)->segmentMayMeet(toMesh * from, toMesh * to);
+    if (shape && shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+        static_cast<const MeshShape*>(shape)->hasGrid()) {
+        const btTransform toMesh = object.getWorldTransform().inverse();
+        const btVector3 from = toMesh * fromPose.getOrigin(), to = toMesh * toPose.getOrigin();
+        MeshRayCallback triangles(from, to, callback, object);
+        triangles.m_hitFraction = callback.m_closestHitFraction;
+        if (static_cast<const MeshShape*>(shape)->raycast(&triangles, from, to)) return;
+    }
+    btCollisionWorld::rayTestSingle(fromPose, toPose, &object, shape, object.getWorldTransform(), callback);
 }
 
 // What Bullet's broadphase ray walk does for each object the ray's box meets, for the few objects
@@ -182,9 +207,7 @@ void castAgainst(WorldState::RayCandidates& candidates, Search search, const btV
         const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
         const bool fixed = info && !info->isCompound() && info->body == nullptr;
         if (fixed && !segmentMayHitBox(from, to, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-        if (fixed && !meshMayMeet(*object, from, to)) continue;
-        btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
-                                        object->getWorldTransform(), callback);
+        rayTestSingle(fromPose, toPose, *object, callback);
     }
     if (search == Search::Any && callback.m_collisionObject)
         for (size_t i = 0; i < objects.size(); ++i)

@@ -30,28 +30,43 @@ constexpr float kMiddleFromEnds = 0.05f;
 
 CapsuleTriangleQuery CapsuleTriangleQuery::place(const btCollisionObjectWrapper& capsuleWrap,
                                                  const btCollisionObjectWrapper& triangleWrap) {
-    const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap.getCollisionShape());
     const auto* tri = static_cast<const btTriangleShape*>(triangleWrap.getCollisionShape());
+    return place(capsuleWrap, triangleWrap.getWorldTransform(), tri->m_vertices1, tri->getMargin());
+}
+
+CapsuleTriangleQuery CapsuleTriangleQuery::place(const btCollisionObjectWrapper& capsuleWrap, const btTransform& tt,
+                                                 const btVector3* corners, btScalar margin) {
+    const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap.getCollisionShape());
     const btTransform& ct = capsuleWrap.getWorldTransform();
-    const btTransform& tt = triangleWrap.getWorldTransform();
     CapsuleTriangleQuery m;
-    m.a = toGlm(tt * tri->m_vertices1[0]);
-    m.b = toGlm(tt * tri->m_vertices1[1]);
-    m.c = toGlm(tt * tri->m_vertices1[2]);
+    m.a = toGlm(tt * corners[0]);
+    m.b = toGlm(tt * corners[1]);
+    m.c = toGlm(tt * corners[2]);
     const glm::vec3 centre = toGlm(ct.getOrigin());
     const glm::vec3 half = toGlm(ct.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight());
     m.p = centre - half;
     m.q = centre + half;
-    m.radius = static_cast<float>(capsule->getRadius() + tri->getMargin());
+    m.radius = static_cast<float>(capsule->getRadius() + margin);
     return m;
+}
+
+void CapsuleTriangleQuery::measureClosest() {
+    onP = closestPointOnTriangle(p, a, b, c);
+    onQ = closestPointOnTriangle(q, a, b, c);
+    middle = closestSegmentTrianglePair(p, q, a, b, c, onP, onQ);
 }
 
 CapsuleTriangleQuery CapsuleTriangleQuery::measure(const btCollisionObjectWrapper& capsuleWrap,
                                                    const btCollisionObjectWrapper& triangleWrap) {
     CapsuleTriangleQuery m = place(capsuleWrap, triangleWrap);
-    m.onP = closestPointOnTriangle(m.p, m.a, m.b, m.c);
-    m.onQ = closestPointOnTriangle(m.q, m.a, m.b, m.c);
-    m.middle = closestSegmentTrianglePair(m.p, m.q, m.a, m.b, m.c, m.onP, m.onQ);
+    m.measureClosest();
+    return m;
+}
+
+CapsuleTriangleQuery CapsuleTriangleQuery::measure(const btCollisionObjectWrapper& capsuleWrap, const btTransform& tt,
+                                                   const btVector3* corners, btScalar margin) {
+    CapsuleTriangleQuery m = place(capsuleWrap, tt, corners, margin);
+    m.measureClosest();
     return m;
 }
 
@@ -78,9 +93,12 @@ void CapsuleTriangleContact::processCollision(const btCollisionObjectWrapper* ca
         m = CapsuleTriangleQuery::measure(*capsuleWrap, *triangleWrap);
     }
     measured_ = nullptr;
+    addContacts(m, static_cast<float>(manifold_->getContactBreakingThreshold()), result);
+}
+
+void CapsuleTriangleContact::addContacts(const CapsuleTriangleQuery& m, float threshold, btManifoldResult* result) {
     const glm::vec3 &a = m.a, &b = m.b, &c = m.c, &p = m.p, &q = m.q;
     const float radius = m.radius;
-    const float threshold = static_cast<float>(manifold_->getContactBreakingThreshold());
 
     glm::vec3 face = glm::cross(b - a, c - a);
     const float faceLength = glm::length(face);

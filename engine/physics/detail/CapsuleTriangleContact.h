@@ -12,6 +12,7 @@
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <LinearMath/btTransform.h>
 
 #include "engine/physics/detail/SegmentTriangleDistance.h"
 
@@ -33,6 +34,12 @@ struct CapsuleTriangleQuery {
     // Where the core and the triangle stand, without the closest points.
     static CapsuleTriangleQuery place(const btCollisionObjectWrapper& capsule, const btCollisionObjectWrapper& triangle);
     static CapsuleTriangleQuery measure(const btCollisionObjectWrapper& capsule, const btCollisionObjectWrapper& triangle);
+    // The same for a triangle given by its corners in the frame `meshPose`, with the margin `margin`.
+    static CapsuleTriangleQuery place(const btCollisionObjectWrapper& capsule, const btTransform& meshPose,
+                                      const btVector3* corners, btScalar margin);
+    static CapsuleTriangleQuery measure(const btCollisionObjectWrapper& capsule, const btTransform& meshPose,
+                                        const btVector3* corners, btScalar margin);
+    void measureClosest();  // the closest points, for the placed shapes
     bool sameShapes(const CapsuleTriangleQuery& other) const;  // bit for bit: the same ends and corners
 };
 
@@ -52,6 +59,9 @@ public:
         return 1;  // continuous collision of compounds goes through their own sweep
     }
     void getAllContactManifolds(btManifoldArray&) override {}  // the mesh's manifold is not ours
+
+    // The contacts of a measured pair into `result`, whose manifold keeps points up to `threshold`.
+    static void addContacts(const CapsuleTriangleQuery& measured, float threshold, btManifoldResult* result);
 
     struct CreateFunc : btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,

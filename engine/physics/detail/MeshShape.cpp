@@ -21,10 +21,6 @@ void poseNumbers(const btTransform& t, uint32_t out[12]) {
 // Meshes with fewer triangles than this are walked as Bullet walks them.
 constexpr int kLeavesForGrid = 32;
 
-// Slack around a segment's box (metres) before it is quantized: well above the rounding of the
-// world-to-mesh transform, so the box always holds the one Bullet's ray walk quantizes.
-constexpr btScalar kSegmentSlack_m = 1e-3f;
-
 }  // namespace
 
 MeshShape::MeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, true) { buildGrid(); }
@@ -62,7 +58,7 @@ void MeshShape::buildGrid() {
     seen_.assign(static_cast<size_t>(used), 0);
 }
 
-bool MeshShape::pickLeaves(const unsigned short* qmin, const unsigned short* qmax, bool firstOnly) const {
+bool MeshShape::pickLeaves(const unsigned short* qmin, const unsigned short* qmax) const {
     if (cellStart_.empty() || busy_) return false;
     if (++query_ == 0) {  // the stamps wrapped: start them afresh
         std::fill(seen_.begin(), seen_.end(), uint16_t{0});
@@ -81,7 +77,6 @@ bool MeshShape::pickLeaves(const unsigned short* qmin, const unsigned short* qma
                 if (!testQuantizedAabbAgainstQuantizedAabb(qmin, qmax, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
                     continue;
                 picked_.push_back(n);
-                if (firstOnly) return true;
             }
         }
     std::sort(picked_.begin(), picked_.end());
@@ -123,7 +118,7 @@ void MeshShape::processAllTriangles(btTriangleCallback* callback, const btVector
         tree_->quantizeWithClamp(qmin, aabbMin, 0);
         tree_->quantizeWithClamp(qmax, aabbMax, 1);
     }
-    if (!tree_ || !pickLeaves(qmin, qmax, false)) {
+    if (!tree_ || !pickLeaves(qmin, qmax)) {
         btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
         return;
     }
@@ -136,17 +131,31 @@ void MeshShape::processAllTriangles(btTriangleCallback* callback, const btVector
     busy_ = false;
 }
 
-bool MeshShape::segmentMayMeet(const btVector3& from, const btVector3& to) const {
-    if (!tree_ || cellStart_.empty() || busy_) return true;
-    btVector3 lo = from, hi = from;
-    lo.setMin(to);
-    hi.setMax(to);
-    const btVector3 slack(kSegmentSlack_m, kSegmentSlack_m, kSegmentSlack_m);
+bool MeshShape::raycast(btTriangleCallback* callback, const btVector3& raySource, const btVector3& rayTarget) const {
+    if (!tree_ || cellStart_.empty() || busy_) return false;
+    btVector3 inverse = rayTarget - raySource;
+    inverse.safeNormalize();
+    const btScalar lambdaMax = inverse.dot(rayTarget - raySource);
+    for (int i = 0; i < 3; ++i) inverse[i] = inverse[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / inverse[i];
+    const unsigned int sign[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+    btVector3 lo = raySource, hi = raySource;
+    lo.setMin(rayTarget);
+    hi.setMax(rayTarget);
     unsigned short qmin[3], qmax[3];
-    tree_->quantizeWithClamp(qmin, lo - slack, 0);
-    tree_->quantizeWithClamp(qmax, hi + slack, 1);
-    pickLeaves(qmin, qmax, true);
-    return !picked_.empty();
+    tree_->quantizeWithClamp(qmin, lo, 0);
+    tree_->quantizeWithClamp(qmax, hi, 1);
+    if (!pickLeaves(qmin, qmax)) return false;
+    const auto& nodes = tree_->getQuantizedNodeArray();
+    busy_ = true;
+    for (const uint32_t n : picked_) {
+        const btQuantizedBvhNode& node = nodes[static_cast<int>(n)];
+        const btVector3 bounds[2] = {tree_->unQuantize(node.m_quantizedAabbMin), tree_->unQuantize(node.m_quantizedAabbMax)};
+        btScalar enter = 1;
+        if (btRayAabb2(raySource, inverse, sign, bounds, enter, 0, lambdaMax))
+            processLeaf(callback, node.getPartId(), node.getTriangleIndex());
+    }
+    busy_ = false;
+    return true;
 }
 
 void MeshShape::getAabb(const btTransform& transform, btVector3& aabbMin, btVector3& aabbMax) const {

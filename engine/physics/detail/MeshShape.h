@@ -9,6 +9,9 @@
 //   the tree: the same leaves (those whose quantized box meets the query's quantized box, the test
 //   the walk makes at every leaf it reaches, and it reaches every such leaf since a parent's box
 //   holds its children's), in the same order (the tree's node order), with the same corners.
+//   Rays (the wheels' ground probes) take the same leaves where the ray also passes through the
+//   leaf's box. Bullet's ray walk hands on a few more (a leaf right after a node the ray passed
+//   keeps that node's answer): their triangles lie off the ray's box, so none of them is hit.
 #pragma once
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
@@ -28,9 +31,10 @@ public:
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
 
-    // False when the box around the segment (mesh space, with a little slack) meets no leaf's box:
-    // a ray test along it then reaches no triangle at all.
-    bool segmentMayMeet(const btVector3& from, const btVector3& to) const;
+    // Bullet's ray walk (performRaycast) answered from the grid: the leaves whose quantized boxes
+    // meet the ray's and whose boxes the ray passes through (the tests the walk makes), in node
+    // order, to the callback. False, with nothing reported, when the grid cannot answer.
+    bool raycast(btTriangleCallback* callback, const btVector3& raySource, const btVector3& rayTarget) const;
 
     bool hasGrid() const { return !cellStart_.empty(); }
 
@@ -38,7 +42,7 @@ private:
     void buildGrid();
     // The leaves whose quantized boxes meet [qmin, qmax], in node order, into picked_; false if the
     // grid cannot answer (none built, or a query already under way).
-    bool pickLeaves(const unsigned short* qmin, const unsigned short* qmax, bool firstOnly) const;
+    bool pickLeaves(const unsigned short* qmin, const unsigned short* qmax) const;
     void processLeaf(btTriangleCallback* callback, int part, int triangle) const;
 
     struct Bounds {

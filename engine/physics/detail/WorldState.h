@@ -135,6 +135,12 @@ struct WorldState {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     // Box and capsule against a mesh triangle: the plane test before the contact query.
     std::unique_ptr<btCollisionAlgorithmCreateFunc> boxTriangleFilter, capsuleTriangleFilter;
+    // Capsule and box with a trigger among them: a closed-form overlap (CapsuleBoxTrigger.h).
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBoxTrigger;
+    // Capsule against a triangle mesh: triangles measured directly (CapsuleMeshContact.h).
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleMesh;
+    // A body's compound against a triangle mesh, either way round (CompoundMeshContact.h).
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> compoundMesh, meshCompound;
     std::unique_ptr<btCollisionDispatcher> dispatcher;  // filters by layer (PhysicsWorld.cpp)
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

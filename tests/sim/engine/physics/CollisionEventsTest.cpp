@@ -2,8 +2,12 @@
 // that destroy things, filtered by the collision matrix.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "support/PhysicsFixture.h"
 
@@ -45,6 +49,53 @@ TEST_F(CollisionEventsTest, BodyRestingInATriggerDoesNotEnterAgain) {
     steps(300);
     EXPECT_EQ(probe.enters, 1);
     EXPECT_EQ(probe.exits, 0);
+}
+
+// A capsule counts as inside a trigger box where the true shapes meet: a turned box beside a turned
+// capsule, side on, end on and at the box's corner, and a capsule as the trigger around a box.
+TEST_F(CollisionEventsTest, CapsuleAndTriggerBoxTouchWhereTheShapesMeet) {
+    // The box (4 x 2 x 4 m) is turned 45 degrees about y; the capsule (radius 0.5 m, 3 m long)
+    // lies along its face (turned 135), points at it (45) or at its corner (90).
+    const glm::vec3 up(0, 1, 0);
+    const glm::vec3 face = glm::normalize(glm::vec3(1, 0, 1));  // the turned box's +z face, 2 m out
+    struct Case {
+        const char* what;
+        glm::vec3 offset;    // of the capsule's centre from the box's
+        float capsuleTurn;   // degrees about y
+        bool boxIsTrigger;   // else the capsule is the trigger and the box the body
+        bool touches;
+    };
+    const Case cases[] = {
+        {"side on, 5 cm off", face * 2.55f, 135.0f, true, false},
+        {"side on, 5 mm in", face * 2.495f, 135.0f, true, true},
+        {"side on, 30 cm in", face * 2.2f, 135.0f, true, true},
+        {"end on, 5 cm off", face * 3.55f, 45.0f, true, false},
+        {"end on, 5 mm in", face * 3.495f, 45.0f, true, true},
+        {"the core inside the box", face * 0.5f, 135.0f, true, true},
+        {"10 cm into the turned box's corner", {2.0f * std::sqrt(2.0f) + 1.4f, 0, 0}, 90.0f, true, true},
+        {"a trigger capsule 5 cm off a box", face * 2.55f, 135.0f, false, false},
+        {"a trigger capsule 5 mm into a box", face * 2.495f, 135.0f, false, true},
+    };
+    std::vector<EventProbe*> probes;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& k = cases[i];
+        const glm::vec3 centre(30.0f * static_cast<float>(i), 0.0f, 0.0f);
+        auto& block = engine().createObject("Block");
+        block.transform().setPosition(centre);
+        block.transform().setRotation(glm::angleAxis(glm::radians(45.0f), up));
+        block.addComponent<engine::BoxCollider>(glm::vec3(4.0f, 2.0f, 4.0f)).setTrigger(k.boxIsTrigger);
+
+        auto& rod = engine().createObject("Rod");
+        rod.transform().setPosition(centre + k.offset);
+        rod.transform().setRotation(glm::angleAxis(glm::radians(k.capsuleTurn), up));
+        rod.addComponent<engine::CapsuleCollider>(0.5f, 3.0f, 2).setTrigger(!k.boxIsTrigger);
+        probes.push_back(&rod.addComponent<EventProbe>());
+        engine::SceneObject& moving = k.boxIsTrigger ? rod : block;
+        moving.addComponent<engine::RigidBody>().setUseGravity(false);
+    }
+    steps(3);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(probes[i]->enters, cases[i].touches ? 1 : 0) << cases[i].what;
 }
 
 TEST_F(CollisionEventsTest, ColliderBelowABodyReportsToItsObjectAndTheBodysObject) {

@@ -5,6 +5,7 @@
 
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cmath>
 #include <cstring>
@@ -105,25 +106,43 @@ TEST_F(MeshShapeTest, BoxQueriesReportWhatTheTreeWalkReportsInItsOrder) {
     EXPECT_GT(reported, 3000u) << "the boxes should meet the mesh often";
 }
 
-TEST_F(MeshShapeTest, ARaySaidToMeetNothingReachesNoTriangle) {
+// Every hit a ray reports along the way (not only the nearest), in the order reported.
+struct HitRecorder : btTriangleRaycastCallback {
+    struct Hit {
+        int part, index;
+        btScalar fraction;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+    HitRecorder(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to, kF_FilterBackfaces) {}
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int index) override {
+        hits.push_back({part, index, fraction, normal});
+        return m_hitFraction;
+    }
+};
+
+TEST_F(MeshShapeTest, RaysThroughTheGridHitWhatBulletsWalkHits) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> across(-300.0f, 300.0f), height(-10.0f, 40.0f), reach(-15.0f, 15.0f);
-    int missed = 0, met = 0;
+    size_t hits = 0;
     for (int i = 0; i < 3000; ++i) {
         const btVector3 from(across(random), height(random), across(random));
-        const btVector3 to = i % 3 == 0 ? from - btVector3(0, reach(random) + 20.0f, 0)  // a probe straight down
-                                        : from + btVector3(reach(random), reach(random), reach(random));
-        Recorder walk;
+        btVector3 to = i % 3 == 0 ? from - btVector3(0, reach(random) + 20.0f, 0)  // a probe straight down
+                                  : from + btVector3(reach(random), reach(random), reach(random));
+        if (i % 100 == 0) to = from;  // no length at all
+        HitRecorder grid(from, to), walk(from, to);
+        ASSERT_TRUE(shape->raycast(&grid, from, to));
         shape->performRaycast(&walk, from, to);
-        if (!shape->segmentMayMeet(from, to)) {
-            EXPECT_TRUE(walk.seen.empty()) << "ray from " << from.x() << " " << from.y() << " " << from.z();
-            ++missed;
-        } else {
-            ++met;
+        ASSERT_EQ(grid.hits.size(), walk.hits.size()) << "ray from " << from.x() << " " << from.y() << " " << from.z();
+        for (size_t k = 0; k < walk.hits.size(); ++k) {
+            EXPECT_EQ(grid.hits[k].part, walk.hits[k].part);
+            EXPECT_EQ(grid.hits[k].index, walk.hits[k].index) << "hit " << k << " of the ray from " << from.x();
+            EXPECT_EQ(std::memcmp(&grid.hits[k].fraction, &walk.hits[k].fraction, sizeof(btScalar)), 0);
+            EXPECT_TRUE(sameBits(grid.hits[k].normal, walk.hits[k].normal));
         }
+        hits += walk.hits.size();
     }
-    EXPECT_GT(missed, 300) << "most rays far above the ground are answered without a walk";
-    EXPECT_GT(met, 300);
+    EXPECT_GT(hits, 150u) << "the rays should hit the ground and the walls often";
 }
 
 }  // namespace

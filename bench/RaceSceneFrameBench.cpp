@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessCpuTime.h"
 #include "QuickRace.h"
 #include "core/GameBoot.h"
 #include "core/Race.h"
@@ -152,6 +153,7 @@ void BM_RaceOnHillsGl(benchmark::State& state) {
     long particles = 0, framesWithParticles = 0, peakParticles = 0, driftSmokeFrames = 0;
     std::vector<double> frameSeconds;
     frameSeconds.reserve(kMeasuredFrames);
+    const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         engine->runFrame();
@@ -167,8 +169,11 @@ void BM_RaceOnHillsGl(benchmark::State& state) {
         peakParticles = std::max(peakParticles, n);
         driftSmokeFrames += playerCar && playerCar->particleIntensity_Drift > 0.5f ? 1 : 0;
     }
+    const double cpu = processCpuSeconds() - cpuStart;
     // Swap waits for the frame, so the wall-clock rate is the frames per second.
     const auto frames = static_cast<double>(state.iterations());
+    // The game's thread and the render threads together: steadier than the rate on a busy machine.
+    state.counters["cpu_ms_per_frame"] = frames > 0 ? 1e3 * cpu / frames : 0.0;
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     double second = 0.0, slowest = 0.0;
     for (size_t i = 0; i < frameSeconds.size(); ++i) {

@@ -6,9 +6,9 @@
 // Arg: simulated seconds after the countdown.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 
+#include "ProcessCpuTime.h"
 #include "QuickRace.h"
 #include "core/GameBoot.h"
 #include "core/Race.h"
@@ -25,12 +25,6 @@
 #include "testbench/LineFollowingPhone.h"
 
 namespace {
-
-double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 void BM_WholeRaceOnHills(benchmark::State& state) {
     const int steps = static_cast<int>(state.range(0)) * 50;

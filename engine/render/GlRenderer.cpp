@@ -167,7 +167,10 @@ void GlRenderer::draw(const RenderFrame& frame) {
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
     glClearColor(frame.clearColour.x, frame.clearColour.y, frame.clearColour.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The interface's masks start from a clear stencil; cleared with the rest, it costs nothing more.
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     if (frame.hasCamera) {
         drawMeshes(frame, frame.opaque);

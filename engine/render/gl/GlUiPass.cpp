@@ -143,9 +143,6 @@ int GlUiPass::draw(const RenderFrame& frame, const UiDrawList& list) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glStencilMask(0xFF);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
     program_->use();
     program_->set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);

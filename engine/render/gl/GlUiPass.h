@@ -22,7 +22,10 @@ public:
     GlUiPass(const GlUiPass&) = delete;
     GlUiPass& operator=(const GlUiPass&) = delete;
 
-    // Returns the draw calls issued.
+    // Returns the draw calls issued. The masks start from a stencil of 0 everywhere: the caller
+    // clears it with the depth at the start of the frame (a clear of the stencil alone after the
+    // scene would rewrite the whole depth-stencil buffer, several milliseconds a frame on a
+    // software rasteriser).
     int draw(const RenderFrame& frame, const UiDrawList& list);
 
 private:

@@ -73,7 +73,10 @@ void MainKiTraining::AssignRewardForReachingCheckpoint() {
     if (!target || !option) return;
     const float d = CalculatedDistanceInXZPlane(AgentPosition(), target->position);
     _distanceWhenReachingCheckpoint += d;
-    if (rule_.paidPerSecond) return;  // paid at the episode's end
+    if (rule_.paidPerSecond) {  // paid at the episode's end
+        if (rule_.paidWithin_m <= 0.0f || d <= rule_.paidWithin_m) ++closeCrossings_;
+        return;
+    }
     const float s = d > rule_.speedPartBeyond_m ? 0.6f * CalculateSpeedReward() : 0.0f;
     // An option of one checkpoint has no crossings to share the reward among.
     const float share = static_cast<float>(std::max<size_t>(1, option->size() - 1));
@@ -117,7 +120,7 @@ void MainKiTraining::EndEpisode(EpisodeEnd reason) {
             // The decision that ends the episode counts, so the time is never zero.
             const double driven_s = (DecisionCounter + 1) * DecisionSeconds();
             const int32_t goal = std::max(1, GoalCrossings());
-            const int32_t missed = std::max(0, goal - NumberOfCheckpointsReached);
+            const int32_t missed = std::max(0, goal - closeCrossings_);
             addReward(static_cast<float>(Specs.rewardMultiplier * goal / (driven_s + missed * static_cast<double>(rule_.earlyEndPenalty))));
         }
     } else if (early && rule_.earlyEndPenalty != 0.0f) {
@@ -198,6 +201,7 @@ void MainKiTraining::onEpisodeBegin() {
     MainKi::onEpisodeBegin();
     endedThisEpisode_ = false;
     startFailed_ = false;
+    closeCrossings_ = 0;
     slowDecisions_ = 0;
     wasFastOnce_ = false;
     startTask(BeginEpisode());

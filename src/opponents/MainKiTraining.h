@@ -35,8 +35,11 @@ public:
         bool supervisorEnds = false;
         // Pay nothing per crossing; the episode's whole pay comes at its end, in goal crossings per
         // second: rewardMultiplier x goal / (seconds driven + missed crossings x earlyEndPenalty), so
-        // the penalty is in seconds per crossing an early end missed.
+        // the penalty is in seconds per crossing. With paidWithin_m above 0 a crossing farther than
+        // that from the checkpoint's point counts as missed: a car that far out may pass beside the
+        // race's sensors.
         bool paidPerSecond = false;
+        float paidWithin_m = 0.0f;
     };
 
     using MainKi::MainKi;
@@ -99,6 +102,7 @@ private:
     bool startFailed_ = false;
     int32_t episodesEnded_ = 0;
     // The supervisor's watches, in decisions.
+    int32_t closeCrossings_ = 0;  // within paidWithin_m, for paidPerSecond
     int32_t slowDecisions_ = 0;
     bool wasFastOnce_ = false;
 };

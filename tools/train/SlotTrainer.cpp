@@ -1,5 +1,6 @@
 #include "train/SlotTrainer.h"
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -61,7 +62,9 @@ SlotTask SlotTask::For(const TrainingConfig& config) {
     task.observations = MainKi::kObservationCount;
     task.actions = engine::ActionShape{{3, 3, 2}, 0};
     const EpisodeSetup setup = config.Episodes();
-    task.environments = [setup] { return std::make_unique<TrackTrainingEnvironment>(setup); };
+    auto paidWithin = std::make_shared<std::atomic<float>>(config.PaidWithinAt(0));
+    task.environments = [setup, paidWithin] { return std::make_unique<TrackTrainingEnvironment>(setup, paidWithin); };
+    task.atGeneration = [config, paidWithin](int generation) { paidWithin->store(config.PaidWithinAt(generation)); };
     const MainKiSpecs specs = MainKiSpecs::Load();
     task.specs["numberOfFixedUpdatesBetweenDecisions"] = specs.numberOfFixedUpdatesBetweenDecisions;
     task.specs["distanceBetweenCheckpoints"] = specs.distanceBetweenCheckpoints;
@@ -100,6 +103,7 @@ engine::PolicyModel TrainSlot(const TrainingConfig& config,
     const int prefixAt = std::min(kPrefixGenerations, config.generations);
     for (int g = 0; g < config.generations; ++g) {
         GenerationProgress progress;
+        if (task.atGeneration) task.atGeneration(g);
         progress.report = trainer.runGeneration();
         progress.totalGenerations = config.generations;
         if (trainer.generation() == prefixAt) prefixHash = ParameterSha256(trainer.policy());
@@ -139,7 +143,9 @@ double HeldOutReward(const TrainingConfig& config, const engine::PolicyModel& po
     engine::EsConfig es;
     es.seed = config.seed;
     es.threads = config.threads;
-    engine::EvolutionStrategies evaluator(es, policy, SlotTask::For(config).environments);
+    const SlotTask task = SlotTask::For(config);
+    if (task.atGeneration) task.atGeneration(config.generations);
+    engine::EvolutionStrategies evaluator(es, policy, task.environments);
     return evaluator.evaluate(policy, HeldOutSeed(config.seed), config.heldOutEpisodes);
 }
 

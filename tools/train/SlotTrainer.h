@@ -32,6 +32,9 @@ struct SlotTask {
     std::map<std::string, double> specs;
     bool usesLevels = false;  // the episodes draw opponent levels
     std::function<void(const engine::PolicyModel&, std::map<std::string, double>& figures)> figures;
+    // Called before each generation (counted from 0) and, with the generation count, before the
+    // final held-out figure: sets what changes between generations.
+    std::function<void(int generation)> atGeneration;
 
     // The race opponents' slots, or the recovery agent's ("lostKIBrain").
     static SlotTask For(const TrainingConfig& config);

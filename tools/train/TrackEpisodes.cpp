@@ -75,6 +75,7 @@ TrackEpisodeResult RunTrackEpisode(const EpisodeSetup& setup, const engine::Poli
 }
 
 engine::EpisodeResult TrackTrainingEnvironment::runEpisode(const engine::PolicyModel& policy, uint64_t episodeSeed) {
+    if (paidWithin_) setup_.rule.paidWithin_m = paidWithin_->load();
     const TrackEpisodeResult r = RunTrackEpisode(setup_, policy, episodeSeed);
     return {r.reward, r.fixedSteps};
 }

@@ -3,7 +3,9 @@
 // depends only on the policy and its seed, never on what its worker ran before.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,11 +46,15 @@ TrackEpisodeResult RunTrackEpisode(const EpisodeSetup& setup, const engine::Poli
 
 class TrackTrainingEnvironment : public engine::TrainingEnvironment {
 public:
-    explicit TrackTrainingEnvironment(EpisodeSetup setup) : setup_(std::move(setup)) {}
+    // `paidWithin`, when given, replaces the rule's reach at every episode: the trainer changes it
+    // between generations.
+    explicit TrackTrainingEnvironment(EpisodeSetup setup, std::shared_ptr<const std::atomic<float>> paidWithin = nullptr)
+        : setup_(std::move(setup)), paidWithin_(std::move(paidWithin)) {}
     engine::EpisodeResult runEpisode(const engine::PolicyModel& policy, uint64_t episodeSeed) override;
 
 private:
     EpisodeSetup setup_;
+    std::shared_ptr<const std::atomic<float>> paidWithin_;
 };
 
 }  // namespace train

@@ -121,6 +121,8 @@ TrainingConfig TrainingConfig::FromJson(const nlohmann::ordered_json& doc, const
                                                  kFitnessSpeedEverywhere, kFitnessSupervised, kFitnessPerSecond));
                 c.fitness = v.get<std::string>();
             } else if (name == "goalCrossings") c.goalCrossings = integer(name, v, 0, 100000);
+            else if (name == "paidWithin") c.paidWithin = static_cast<float>(number(name, v, 0.0, 1000.0));
+            else if (name == "paidWithinFrom") c.paidWithinFrom = integer(name, v, 0, 100000);
             else if (name == "earlyEndPenalty") c.earlyEndPenalty = static_cast<float>(number(name, v, 0.0, 100.0));
             else if (name == "threads") c.threads = integer(name, v, 1, 256);
             else if (name == "heldOutEvery") c.heldOutEvery = integer(name, v, 0, 100000);
@@ -144,6 +146,9 @@ TrainingConfig TrainingConfig::FromJson(const nlohmann::ordered_json& doc, const
     if (c.fitness == kFitnessPerSecond && c.earlyEndPenalty < kPerSecondMinimumPenalty_s)
         throw fail("earlyEndPenalty", fmt::format("must be at least {} (seconds per missed crossing) for \"{}\"",
                                                   kPerSecondMinimumPenalty_s, kFitnessPerSecond));
+    if (c.fitness != kFitnessPerSecond && (doc.contains("paidWithin") || doc.contains("paidWithinFrom")))
+        throw fail(doc.contains("paidWithin") ? "paidWithin" : "paidWithinFrom",
+                   fmt::format("holds only for \"{}\"", kFitnessPerSecond));
     return c;
 }
 
@@ -171,8 +176,13 @@ EpisodeSetup TrainingConfig::Episodes() const {
         s.rule.earlyEndPenalty = earlyEndPenalty;
         s.rule.supervisorEnds = fitness != kFitnessSpeedEverywhere;
         s.rule.paidPerSecond = fitness == kFitnessPerSecond;
+        s.rule.paidWithin_m = PaidWithinAt(0);
     }
     return s;
+}
+
+float TrainingConfig::PaidWithinAt(int generation) const {
+    return fitness == kFitnessPerSecond && generation >= paidWithinFrom ? paidWithin : 0.0f;
 }
 
 std::vector<std::string> TrainingConfig::TrackNames() const {

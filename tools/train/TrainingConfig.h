@@ -31,8 +31,11 @@ public:
 //  "checkpoints-per-second": a lap-time fitness with the supervised rule's ends. Nothing is paid
 //      per crossing; an episode pays rewardMultiplier x goal / (seconds driven + missed x
 //      earlyEndPenalty), its goal crossings per second with every crossing an early end missed
-//      charged earlyEndPenalty seconds. The penalty must be at least 1 s: a cheaper missed
-//      crossing than the slowest level drives would make ending early pay.
+//      charged earlyEndPenalty seconds, and from generation paidWithinFrom on also every crossing
+//      made more than paidWithin metres from the checkpoint's point (0: none), where a car may
+//      pass beside the race's sensors. The penalty must be at least 1 s: a cheaper missed
+//      crossing than the slowest level drives would make ending early pay. A policy from random
+//      weights learns little with the reach from the start, so it may begin later.
 inline constexpr const char* kFitnessWritten = "checkpoint-reward";
 inline constexpr const char* kFitnessSpeedEverywhere = "checkpoint-reward-speed-everywhere";
 inline constexpr const char* kFitnessSupervised = "checkpoint-reward-supervised";
@@ -59,6 +62,8 @@ struct TrainingConfig {
     std::string initialPolicy;
     std::string fitness = kFitnessSpeedEverywhere;
     int goalCrossings = 0;          // 0: the option's size - 1
+    float paidWithin = 0.0f;        // metres, "checkpoints-per-second" only
+    int paidWithinFrom = 0;         // the first generation (counted from 0) the reach holds in
     float earlyEndPenalty = 1.0f;   // x rewardMultiplier; seconds per missed crossing for "checkpoints-per-second"
     int threads = 4;
     int heldOutEvery = 10;          // generations between held-out figures (0: never)
@@ -79,7 +84,9 @@ struct TrainingConfig {
     static TrainingConfig FromJson(const nlohmann::ordered_json& document, const std::string& source);
     static TrainingConfig Load(const std::string& file);
 
+    // The episodes of generation 0 (see PaidWithinAt for later ones).
     EpisodeSetup Episodes() const;
+    float PaidWithinAt(int generation) const;
     std::vector<std::string> TrackNames() const;
     std::vector<std::string> LevelNames() const;
 };

@@ -206,12 +206,16 @@ TEST_F(MainKiTrainingTest, TheSupervisedRuleEndsWhereARaceWouldRespawnTheCar) {
 TEST_F(MainKiTrainingTest, TheLapTimeRulePaysGoalCrossingsPerSecondAndChargesEachMissedCrossing) {
     build();
     carSpeed(0.0f, 30.0f);  // never fast, so never too slow
-    const auto crossEach = [](int decisionsPerCrossing, int crossings) {
-        return [=](MainKiTraining& a) {
+    // A decision with the agent at x metres beside the route, z along it, as the car control puts it.
+    const auto at = [this](float x, float z) {
+        agentAt({x, 0.8f, z});
+        agent_->ProcessDecision({x, 0.8f, z});
+    };
+    const auto crossEach = [at](int decisionsPerCrossing, int crossings, float beside = 0.0f) {
+        return [=](MainKiTraining&) {
             for (int i = 0; i < crossings; ++i) {
-                for (int wait = 1; wait < decisionsPerCrossing; ++wait)
-                    a.ProcessDecision({0.0f, 0.8f, 14.0f * static_cast<float>(i) - 5.0f});
-                a.ProcessDecision({0.0f, 0.8f, 14.0f * static_cast<float>(i) + 0.1f});
+                for (int wait = 1; wait < decisionsPerCrossing; ++wait) at(beside, 14.0f * static_cast<float>(i) - 5.0f);
+                at(beside, 14.0f * static_cast<float>(i) + 0.1f);
             }
         };
     };
@@ -224,13 +228,19 @@ TEST_F(MainKiTrainingTest, TheLapTimeRulePaysGoalCrossingsPerSecondAndChargesEac
     } cases[] = {
         {"the goal in 9 decisions", crossEach(1, 9), MainKiTraining::EpisodeEnd::Goal, 2.0 * 9 / 0.9},
         {"the goal at half the pace pays half", crossEach(2, 9), MainKiTraining::EpisodeEnd::Goal, 2.0 * 9 / 1.8},
-        {"straying at once misses all 9",
-         [](MainKiTraining& a) { a.ProcessDecision({51.0f, 0.8f, -0.5f}); }, MainKiTraining::EpisodeEnd::FellOfMap,
+        {"9.9 m beside the points still counts", crossEach(1, 9, 9.9f), MainKiTraining::EpisodeEnd::Goal, 2.0 * 9 / 0.9},
+        {"the last 3 crossings 10.5 m beside count as missed",
+         [&](MainKiTraining& a) {
+             crossEach(1, 6)(a);
+             for (int i = 6; i < 9; ++i) at(10.5f, 14.0f * static_cast<float>(i) + 0.1f);
+         },
+         MainKiTraining::EpisodeEnd::Goal, 2.0 * 9 / (0.9 + 3 * 2.0)},
+        {"straying at once misses all 9", [&](MainKiTraining&) { at(51.0f, -0.5f); }, MainKiTraining::EpisodeEnd::FellOfMap,
          2.0 * 9 / (0.1 + 9 * 2.0)},
         {"the supervisor's 7 s after 4 crossings misses 5",
          [&](MainKiTraining& a) {
              crossEach(1, 4)(a);
-             for (int i = 0; i < 71; ++i) a.ProcessDecision({0.0f, 0.8f, 14.0f * 3 + 0.1f});
+             for (int i = 0; i < 71; ++i) at(0.0f, 14.0f * 3 + 0.1f);
          },
          MainKiTraining::EpisodeEnd::TooLong, 2.0 * 9 / (7.5 + 5 * 2.0)},
     };
@@ -238,6 +248,7 @@ TEST_F(MainKiTrainingTest, TheLapTimeRulePaysGoalCrossingsPerSecondAndChargesEac
     rule.earlyEndPenalty = 2.0f;  // seconds per missed crossing
     rule.supervisorEnds = true;
     rule.paidPerSecond = true;
+    rule.paidWithin_m = 10.0f;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         routes({straight(10)});

@@ -56,6 +56,7 @@ TEST(TrainingConfig, UnknownNamesAndMembersAreRefusedNamingThem) {
         {R"({"slot": "MainKiMap006Dir0", "pairs": 0})", "pairs"},
         {R"({"slot": "MainKiMap006Dir0", "fitness": "laps"})", "fitness"},
         {R"({"slot": "MainKiMap006Dir0", "fitness": "checkpoints-per-second", "earlyEndPenalty": 0.5})", "at least 1"},
+        {R"({"slot": "MainKiMap006Dir0", "paidWithin": 10})", "paidWithin: holds only for"},
         {R"({"slot": "MainKiMap006Dir0", "recorded": {"when": 1}})", "recorded.when"},
         {R"({"slot": "lostKIBrain", "evaluationTracks": ["Moon normal"]})", "unknown track \"Moon\""},
         {R"({"slot": "lostKIBrain", "evaluationTracks": []})", "evaluationTracks"},
@@ -104,6 +105,12 @@ TEST(TrainingConfig, MembersGivenReplaceTheDefaultsAndTheFitnessSetsTheRule) {
     EXPECT_TRUE(perSecond.rule.paidPerSecond);
     EXPECT_TRUE(perSecond.rule.supervisorEnds);
     EXPECT_EQ(perSecond.rule.earlyEndPenalty, 3.0f);
+    EXPECT_EQ(perSecond.rule.paidWithin_m, 0.0f);  // every crossing counts unless a reach is given
+    const auto later = TrainingConfig::FromJson(nlohmann::ordered_json::parse(R"({"slot": "MainKiMap007Dir0",
+        "fitness": "checkpoints-per-second", "earlyEndPenalty": 2, "paidWithin": 10, "paidWithinFrom": 200})"), "test.json");
+    EXPECT_EQ(later.Episodes().rule.paidWithin_m, 0.0f);
+    EXPECT_EQ(later.PaidWithinAt(199), 0.0f);
+    EXPECT_EQ(later.PaidWithinAt(200), 10.0f);
 }
 
 train::GenerationProgress progressAt(int generation, bool heldOut) {

@@ -150,6 +150,7 @@ void GlRenderer::setFrameUniforms(GlProgram& p, const RenderFrame& frame) {
     p.set("uFogColour", fog.colour);
     p.set("uColourMatrix", frame.colourAdjustment.matrix);
     p.set("uColourOffset", frame.colourAdjustment.offset);
+    p.set("uFogColourAdjusted", frame.colourAdjustment.apply(fog.colour));
     p.set("uTexture", 0);
 }
 

@@ -14,6 +14,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/physics/detail/MeshShape.h"
+
 namespace engine::physics_detail {
 namespace {
 
@@ -125,6 +127,25 @@ void CompoundMeshContact::processCollision(const btCollisionObjectWrapper* body0
         }
         return placed;
     };
+    // A box child goes through Bullet's convex-against-mesh pass. Where that pass would find no
+    // triangle and has no contact to refresh it does nothing at all, so it is not called: for a mesh
+    // standing at the origin its query box is the child's own box widened by the mesh's margin.
+    const MeshShape* grid = nullptr;
+    if (otherWrap->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+        sameBits(otherWrap->getWorldTransform(), btTransform::getIdentity())) {
+        grid = static_cast<const MeshShape*>(otherWrap->getCollisionShape());
+        if (!grid->hasGrid()) grid = nullptr;
+    }
+    auto passFindsNothing = [&](const btCollisionShape* childShape, const Placed& placed, btCollisionAlgorithm* algorithm) {
+        if (!grid || childShape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        scratch.manifolds.resize(0);
+        algorithm->getAllContactManifolds(scratch.manifolds);
+        for (int m = 0; m < scratch.manifolds.size(); ++m)
+            if (scratch.manifolds[m]->getNumContacts()) return false;
+        const btScalar margin = grid->getMargin();
+        const btVector3 extra(margin, margin, margin);
+        return !grid->meetsAnyLeaf(placed.min - extra, placed.max + extra);
+    };
     auto processChild = [&](int index) {
         const btCollisionShape* childShape = compound->getChildShape(index);
         if (gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(otherWrap->getCollisionShape(), childShape))
@@ -137,6 +158,7 @@ void CompoundMeshContact::processCollision(const btCollisionObjectWrapper* body0
                                            preTransform, -1, index);
         btCollisionAlgorithm*& algorithm = m_childCollisionAlgorithms[index];
         if (!algorithm) algorithm = m_dispatcher->findAlgorithm(&childWrap, otherWrap, m_sharedManifold, BT_CONTACT_POINT_ALGORITHMS);
+        if (passFindsNothing(childShape, placed, algorithm)) return;
         const bool compoundFirst = result->getBody0Internal() == compoundWrap->getCollisionObject();
         const btCollisionObjectWrapper* kept = compoundFirst ? result->getBody0Wrap() : result->getBody1Wrap();
         if (compoundFirst) {

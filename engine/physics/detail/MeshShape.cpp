@@ -131,6 +131,24 @@ void MeshShape::processAllTriangles(btTriangleCallback* callback, const btVector
     busy_ = false;
 }
 
+bool MeshShape::meetsAnyLeaf(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    if (!tree_ || cellStart_.empty() || busy_) return true;
+    unsigned short qmin[3], qmax[3];
+    tree_->quantizeWithClamp(qmin, aabbMin, 0);
+    tree_->quantizeWithClamp(qmax, aabbMax, 1);
+    const auto& nodes = tree_->getQuantizedNodeArray();
+    for (int z = qmin[2] >> kCellShift; z <= (qmax[2] >> kCellShift); ++z)
+        for (int x = qmin[0] >> kCellShift; x <= (qmax[0] >> kCellShift); ++x) {
+            const int cell = z * kCells + x;
+            for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+                const btQuantizedBvhNode& node = nodes[static_cast<int>(cellLeaves_[i])];
+                if (testQuantizedAabbAgainstQuantizedAabb(qmin, qmax, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
+                    return true;
+            }
+        }
+    return false;
+}
+
 bool MeshShape::raycast(btTriangleCallback* callback, const btVector3& raySource, const btVector3& rayTarget) const {
     if (!tree_ || cellStart_.empty() || busy_) return false;
     btVector3 inverse = rayTarget - raySource;

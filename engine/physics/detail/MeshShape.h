@@ -36,6 +36,10 @@ public:
     // order, to the callback. False, with nothing reported, when the grid cannot answer.
     bool raycast(btTriangleCallback* callback, const btVector3& raySource, const btVector3& rayTarget) const;
 
+    // False when no leaf's quantized box meets the box's (mesh space): a query with it would
+    // report no triangle. True when the grid cannot tell.
+    bool meetsAnyLeaf(const btVector3& aabbMin, const btVector3& aabbMax) const;
+
     bool hasGrid() const { return !cellStart_.empty(); }
 
 private:

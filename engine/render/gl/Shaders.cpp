@@ -18,11 +18,27 @@ namespace {
     "vec3 finishColour(vec3 rgb, float depth) {\n"                                      \
     "    rgb = mix(uFogColour, clamp(rgb, 0.0, 1.0), fogVisibility(depth));\n"          \
     "    return clamp(uColourMatrix * rgb + uColourOffset, 0.0, 1.0);\n"                \
+    "}\n"                                                                               \
+    TILTRALLY_FINISH_ADJUSTED
+
+// The same for a colour that is already adjusted (the map applied to the clamped colour where it
+// is the same over a whole face: at the vertices of untextured meshes and particles). The map is
+// affine and fog an affine mix, so mixing the adjusted colour with the adjusted fog colour is the
+// same sum, without a matrix product per fragment.
+#define TILTRALLY_FINISH_ADJUSTED                                                        \
+    "uniform vec3 uFogColourAdjusted;\n" /* uColourMatrix * uFogColour + uColourOffset */ \
+    "vec3 finishAdjustedColour(vec3 adjusted, float depth) {\n"                          \
+    "    return clamp(mix(uFogColourAdjusted, adjusted, fogVisibility(depth)), 0.0, 1.0);\n" \
     "}\n"
+
+#define TILTRALLY_ADJUST_AT_VERTEX                                                       \
+    "uniform mat3 uColourMatrix;\n"                                                     \
+    "uniform vec3 uColourOffset;\n"                                                     \
+    "vec3 adjustColour(vec3 rgb) { return uColourMatrix * clamp(rgb, 0.0, 1.0) + uColourOffset; }\n"
 
 }  // namespace
 
-const std::string_view kMeshVertex = R"(
+const std::string_view kMeshVertex = TILTRALLY_ADJUST_AT_VERTEX R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -48,6 +64,11 @@ void main() {
     facing = uLitTwoSided.y > 0.5 ? abs(facing) : max(facing, 0.0);
     vec3 light = mix(vec3(1.0), uAmbient + uSunColour * facing, uLitTwoSided.x);
     vColour = vec4(aColour.rgb * uColour.rgb * light, aColour.a * uColour.a);
+#ifndef TEXTURED
+    // A flat face carries one colour at all three corners, so adjusting it at the corners gives
+    // what adjusting every fragment gave.
+    vColour.rgb = adjustColour(vColour.rgb);
+#endif
     vUV = aUV * uUVTransform.xy + uUVTransform.zw;
     vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
     gl_Position = uViewProjection * world;
@@ -61,15 +82,16 @@ in float vDepth;
 uniform sampler2D uTexture;
 out vec4 fragColour;
 void main() {
-    vec4 c = vColour;
 #ifdef TEXTURED
-    c *= texture(uTexture, vUV);
-#endif
+    vec4 c = vColour * texture(uTexture, vUV);
     fragColour = vec4(finishColour(c.rgb, vDepth), c.a);
+#else
+    fragColour = vec4(finishAdjustedColour(vColour.rgb, vDepth), vColour.a);
+#endif
 }
 )";
 
-const std::string_view kParticleVertex = R"(
+const std::string_view kParticleVertex = TILTRALLY_ADJUST_AT_VERTEX R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColour;
 layout(location = 2) in vec2 aUV;
@@ -81,6 +103,9 @@ out vec2 vUV;
 out float vDepth;
 void main() {
     vColour = aColour;
+#ifndef TEXTURED
+    vColour.rgb = adjustColour(vColour.rgb);  // one colour per particle
+#endif
     vUV = aUV;
     vDepth = dot(aPosition - uCameraPosition, uCameraForward);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
@@ -97,13 +122,15 @@ void main() {
     vec4 c = vColour;
 #ifdef TEXTURED
     c *= texture(uTexture, vUV);
+    if (c.a < 0.004) discard;
+    fragColour = vec4(finishColour(c.rgb, vDepth), c.a);
 #else
     // A soft round puff without a texture fetch.
     vec2 d = vUV * 2.0 - 1.0;
     c.a *= clamp(1.0 - dot(d, d), 0.0, 1.0);
-#endif
     if (c.a < 0.004) discard;
-    fragColour = vec4(finishColour(c.rgb, vDepth), c.a);
+    fragColour = vec4(finishAdjustedColour(c.rgb, vDepth), c.a);
+#endif
 }
 )";
 

@@ -1,5 +1,6 @@
 // GLSL sources of the renderer, kept cheap for software rasterisers: lighting per vertex (the
-// faces are flat, so per-vertex is per-face), fog and the colour adjustment per fragment.
+// faces are flat, so per-vertex is per-face), fog per fragment, the colour adjustment per vertex
+// where a face or particle has one colour and per fragment where a texture varies it.
 // Written for GLSL 3.30 core and GLSL ES 3.00 alike (GlProgram adds the version line).
 #pragma once
 

@@ -96,6 +96,7 @@ TEST_F(MeshShapeTest, BoxQueriesReportWhatTheTreeWalkReportsInItsOrder) {
         shape->processAllTriangles(&grid, lo, hi);
         shape->btBvhTriangleMeshShape::processAllTriangles(&walk, lo, hi);
         ASSERT_EQ(grid.seen.size(), walk.seen.size()) << "box from " << lo.x() << " " << lo.y() << " " << lo.z();
+        EXPECT_EQ(shape->meetsAnyLeaf(lo, hi), !walk.seen.empty()) << "box from " << lo.x() << " " << lo.y();
         for (size_t k = 0; k < walk.seen.size(); ++k) {
             EXPECT_EQ(grid.seen[k].part, walk.seen[k].part);
             ASSERT_EQ(grid.seen[k].index, walk.seen[k].index) << "triangle " << k << " of the box from " << lo.x();

@@ -101,8 +101,8 @@ private:
     bool endedThisEpisode_ = false;
     bool startFailed_ = false;
     int32_t episodesEnded_ = 0;
-    // The supervisor's watches, in decisions.
     int32_t closeCrossings_ = 0;  // within paidWithin_m, for paidPerSecond
+    // The supervisor's watches, in decisions.
     int32_t slowDecisions_ = 0;
     bool wasFastOnce_ = false;
 };

@@ -2,6 +2,7 @@
 // and mass properties, moved transforms, forces, gravity and drag, and the poses written back.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -43,9 +44,24 @@ void applyCcd(btRigidBody& rb, bool on) {
 
 BodyRecord* BodyRecord::of(const RigidBody& body) { return body.record_; }
 
+bool BodyRecord::PivotKey::operator==(const PivotKey& other) const {
+    return std::memcmp(values, other.values, sizeof values) == 0;
+}
+
 Pose BodyRecord::pivot() const {
-    if (rb) return compose(toPose(rb->getWorldTransform()), inverse(frame));
-    return transformPose(body->object());
+    if (!rb) return transformPose(body->object());
+    const btTransform& t = rb->getWorldTransform();
+    PivotKey key;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) key.values[row * 3 + column] = t.getBasis()[row][column];
+    for (int i = 0; i < 3; ++i) key.values[9 + i] = t.getOrigin()[i];
+    std::memcpy(&key.values[12], &frame.position, sizeof frame.position);
+    std::memcpy(&key.values[15], &frame.rotation, sizeof frame.rotation);
+    if (pivotKeptValid && key == pivotKey) return pivotKept;
+    pivotKept = compose(toPose(t), inverse(frame));
+    pivotKey = key;
+    pivotKeptValid = true;
+    return pivotKept;
 }
 
 void WorldState::addBodyToBullet(BodyRecord& b) {

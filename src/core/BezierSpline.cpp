@@ -32,6 +32,26 @@ std::vector<glm::vec3> sample(const BezierSpline& spline, int inner) {
     return points;
 }
 
+// The middle of the samples' box, and the farthest sample from it with a little to spare (the
+// searches compare against it with float rounding on both sides).
+void boundReduced(BezierSpline& spline) {
+    const std::vector<glm::vec3>& points = spline.SubPointsReducedResolution;
+    if (points.empty()) {
+        spline.reducedCentre = glm::vec3(0.0f);
+        spline.reducedRadius = 0.0f;
+        return;
+    }
+    glm::vec3 low = points.front(), high = points.front();
+    for (const glm::vec3& p : points) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    spline.reducedCentre = 0.5f * (low + high);
+    float radius = 0.0f;
+    for (const glm::vec3& p : points) radius = std::max(radius, glm::distance(p, spline.reducedCentre));
+    spline.reducedRadius = radius * 1.001f + 1e-3f;
+}
+
 }  // namespace
 
 std::unique_ptr<BezierSpline> BezierSpline::GenerateFromKnots(BezierCurve* curve, BezierKnot* startKnot,
@@ -43,6 +63,7 @@ std::unique_ptr<BezierSpline> BezierSpline::GenerateFromKnots(BezierCurve* curve
     spline->EndKnot = endKnot;
     spline->SubPoints = {startKnot->Center, endKnot->Center};
     spline->SubPointsReducedResolution = spline->SubPoints;
+    boundReduced(*spline);
     const float length = glm::distance(startKnot->Center, endKnot->Center);
     spline->SubDistances = {length};
     spline->totalLengthOfSpline = length;
@@ -59,6 +80,7 @@ void BezierSpline::Subdivide(int howManySubpoints, int howManySubpointsAtReduced
         totalLengthOfSpline += d;
     }
     SubPointsReducedResolution = sample(*this, howManySubpointsAtReducedResolution);
+    boundReduced(*this);
 }
 
 glm::vec3 BezierSpline::GetPointAtInterpolationValue(float t, const BezierSpline& spline) {

@@ -24,6 +24,10 @@ public:
     std::vector<glm::vec3> SubPointsReducedResolution;  // coarser samples for the full search
     std::vector<float> SubDistances;                    // metres between consecutive SubPoints
     float totalLengthOfSpline = 0.0f;                   // metres, sum of SubDistances
+    // A sphere holding every reduced sample (kept by Subdivide), so a full search can pass over
+    // segments that cannot hold the nearest one.
+    glm::vec3 reducedCentre{0.0f};
+    float reducedRadius = 0.0f;
 
     // A segment sampled only at its two knot centres (Subdivide replaces that).
     static std::unique_ptr<BezierSpline> GenerateFromKnots(BezierCurve* curve, BezierKnot* startKnot,

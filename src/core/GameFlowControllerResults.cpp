@@ -126,6 +126,10 @@ engine::Task GameFlowController::ResultsWait(RaceControllerHooks* raceController
     table->ShowPriceMoney(currentMenuSettings.gameMode == GameMode::VERSUS);
 
     std::vector<const RaceParticipant*> collected;
+    // What the table shows: refilled only when a row or a time changes, not every frame it waits.
+    std::vector<const RaceParticipant*> shownRows;
+    std::vector<int64_t> shownTimes;
+    bool shown = false;
     for (;;) {
         if (collected.size() == race->Participants().size()) {
             engine::Log::info("All Players Arrived in target");
@@ -139,6 +143,15 @@ engine::Task GameFlowController::ResultsWait(RaceControllerHooks* raceController
             if (inFinish(*p) && std::find(collected.begin(), collected.end(), p.get()) == collected.end())
                 collected.push_back(p.get());
         std::stable_sort(collected.begin(), collected.end(), [](auto* a, auto* b) { return a->raceTime < b->raceTime; });
+        std::vector<int64_t> collectedTimes;
+        for (const RaceParticipant* p : collected) collectedTimes.push_back(p->raceTime);
+        if (shown && collected == shownRows && collectedTimes == shownTimes) {
+            co_await engine::nextFrame();
+            continue;
+        }
+        shown = true;
+        shownRows = collected;
+        shownTimes = collectedTimes;
         std::vector<GameParticipant> rows;
         std::vector<int64_t> times;
         for (const RaceParticipant* p : collected) {

@@ -116,6 +116,17 @@ struct BodyRecord {
 
     Pose pivot() const;
     static BodyRecord* of(const RigidBody& body);
+
+    // The last pivot worked out and what it was worked out from (the Bullet pose's basis and
+    // origin, then `frame`), bit for bit: a body's position and rotation are asked many times a
+    // step between two moves.
+    struct PivotKey {
+        float values[19];
+        bool operator==(const PivotKey& other) const;
+    };
+    mutable PivotKey pivotKey{};
+    mutable Pose pivotKept;
+    mutable bool pivotKeptValid = false;
     ~BodyRecord();
 };
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -96,6 +99,57 @@ TEST(BezierCurve, FullSearchFindsTheNearestSegmentAndPrefersTheEarlierOnTies) {
     EXPECT_EQ(square->FindClosestSpline_ByCheckingAllSplines({0, 0, 100})->Index, 0);
     BezierCurve empty;
     EXPECT_EQ(empty.FindClosestSpline_ByCheckingAllSplines({0, 0, 0}), nullptr);
+}
+
+// Every sample of every segment, in order, the earlier one on ties: what the full search must answer.
+const BezierSpline* nearestByEverySample(const BezierCurve& curve, const glm::vec3& position) {
+    const BezierSpline* best = nullptr;
+    float bestSqr = 0.0f;
+    for (const auto& spline : curve.splines)
+        for (const glm::vec3& p : spline->SubPointsReducedResolution) {
+            const glm::vec3 d = position - p;
+            const float sqr = glm::dot(d, d);
+            if (best == nullptr || sqr < bestSqr) {
+                best = spline.get();
+                bestSqr = sqr;
+            }
+        }
+    return best;
+}
+
+TEST(BezierCurve, FullSearchAnswersWhatCheckingEverySampleAnswers) {
+    // A wobbly, hilly ring and a square (shared corner samples: ties) at the race's resolution.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<KnotSpec> knots = ringKnots(40, 300.0f);
+    for (KnotSpec& k : knots) {
+        const glm::vec3 shift(40.0f * unit(random), 15.0f * unit(random), 40.0f * unit(random));
+        k.left += shift;
+        k.center += shift;
+        k.right += shift;
+    }
+    const auto wobbly = build(knots);
+    const auto square = build(squareKnots(100.0f));
+    for (const BezierCurve* curve : {wobbly.get(), square.get()}) {
+        std::vector<glm::vec3> positions;
+        for (int i = 0; i < 3000; ++i)  // near the line, and far off it
+            positions.emplace_back(450.0f * unit(random), 30.0f * unit(random), 450.0f * unit(random));
+        for (int i = 0; i < 300; ++i)
+            positions.emplace_back(5000.0f * unit(random), 5000.0f * unit(random), 5000.0f * unit(random));
+        for (const auto& spline : curve->splines)  // on the samples themselves, and a hair beside them
+            for (const glm::vec3& p : spline->SubPointsReducedResolution) {
+                positions.push_back(p);
+                positions.push_back(p + glm::vec3(1e-4f, 0.0f, -1e-4f));
+            }
+        const float inf = std::numeric_limits<float>::infinity();
+        positions.emplace_back(std::nanf(""), 0.0f, 0.0f);
+        positions.emplace_back(inf, 0.0f, 0.0f);
+        positions.emplace_back(-inf, inf, 3.0f);
+        for (const glm::vec3& position : positions) {
+            SCOPED_TRACE(::testing::Message() << position.x << ", " << position.y << ", " << position.z);
+            ASSERT_EQ(curve->FindClosestSpline_ByCheckingAllSplines(position), nearestByEverySample(*curve, position));
+        }
+    }
 }
 
 TEST(BezierCurve, NeighbourSearchStepsToTheAdjacentSegmentOnly) {

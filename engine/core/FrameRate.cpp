@@ -1,10 +1,13 @@
 #include "engine/core/FrameRate.h"
 
+#include <atomic>
+
 namespace engine {
 
 namespace {
-int g_target = -1;
-int g_vSyncCount = 1;  // on by default, as on phones
+// Atomic: races run on several trainer threads at once, each asking for the game's pacing.
+std::atomic<int> g_target{-1};
+std::atomic<int> g_vSyncCount{1};  // on by default, as on phones
 }  // namespace
 
 void FrameRate::setTarget(int framesPerSecond) { g_target = framesPerSecond; }

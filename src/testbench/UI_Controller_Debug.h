@@ -54,7 +54,9 @@ public:
 private:
     RaceController* raceController() const;
 
-    static inline std::array<std::string, 6> someTexts_{};
+    // The game's loop writes and shows them on one thread; a trainer racing on several threads
+    // gives each its own.
+    static inline thread_local std::array<std::string, 6> someTexts_{};
     engine::ObjectRef raceController_;
     engine::ObjectRef root_UIDebug_, main_, t_DebugMain_, b_ToggleDebug_;
     std::vector<std::pair<std::string, std::string>> toDisplay;

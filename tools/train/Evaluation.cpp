@@ -36,20 +36,11 @@
 namespace train {
 namespace {
 
-// Apart from every training seed (those derive from the configs' seeds through other streams).
-constexpr uint64_t kEvaluationSeed = 0x45564C31;
 constexpr double kLapLimit_s = 180.0;  // game time a lap may take before the trial is given up
 constexpr RespawnReason kReasons[] = {RespawnReason::FELL_OF_MAP, RespawnReason::TOO_SLOW,
                                       RespawnReason::TOO_LONG_TOO_REACH_CHECKPOINT};
 
-struct Trial {
-    std::string car;
-    std::vector<double> lapTimes_s;  // the timed laps finished
-    bool finished = false;           // every timed lap
-    int respawns[3] = {0, 0, 0};
-    int lapRestarts = 0;
-    Specification tuning;  // the policy car's, after its level and random factor
-};
+using Trial = PolicyTrial;
 
 // The world a trial races in: seeded by the trial, with the game's layers, physics and agents.
 struct TrialWorld {
@@ -68,8 +59,8 @@ struct TrialWorld {
     engine::AgentRuntime runtime;
 };
 
-AvailableVehicles TrialVehicle(int k) {
-    engine::Random draw(engine::mixSeed(kEvaluationSeed, {static_cast<uint64_t>(k), 0}));
+AvailableVehicles TrialVehicle(uint64_t series, int k) {
+    engine::Random draw(engine::mixSeed(series, {static_cast<uint64_t>(k), 0}));
     return VehicleDatabase::GetRandomVehicle(draw);
 }
 
@@ -78,7 +69,7 @@ RaceTrialPlan PlanFor(const EvaluationRequest& request, int k, RaceParticipant::
     RaceTrialPlan plan;
     plan.track = request.track;
     plan.level = request.level;
-    plan.vehicle = TrialVehicle(k);
+    plan.vehicle = TrialVehicle(request.series, k);
     plan.purpose = purpose;
     plan.timedLaps = request.laps;
     plan.lapLimit_s = kLapLimit_s;
@@ -91,38 +82,12 @@ void TakeLaps(Trial& trial, const RaceTrialLaps& laps) {
     trial.lapRestarts = laps.lapRestarts;
 }
 
-// The race opponent as a race builds it (routes, supervisor, the level's tuning with its random
-// factor), driving the evaluated policy.
-Trial RunPolicyTrial(const EvaluationRequest& request, const std::shared_ptr<const engine::PolicyModel>& policy, int k) {
-    Trial trial;
-    TrialWorld trialWorld(engine::mixSeed(kEvaluationSeed, {static_cast<uint64_t>(k), 1}));
-    RaceTrialPlan plan = PlanFor(request, k, RaceParticipant::Purpose::ENEMY_SINGLE_KI);
-    trial.car = VehicleDatabase::GetInternalModelName(plan.vehicle);
-    KiController* supervisor = nullptr;
-    plan.onCarReady = [&](Vehicle& vehicle) {
-        auto* car = dynamic_cast<EnemyControlKi*>(&vehicle);
-        engine::SceneObject* wrapper = car && car->kiSystem ? car->kiSystem->findChild("AV8_ML-Wrapper") : nullptr;
-        auto* agent = wrapper ? wrapper->getComponent<MainKiInference>() : nullptr;
-        if (!agent) throw std::runtime_error("evaluate: the race built " + trial.car + " without its driver agent");
-        supervisor = car->kiSystem->getComponent<KiController>();
-        // The race gave it the slot's policy; the evaluated one takes over before the start.
-        if (agent->Brain() != policy)
-            agent->Init(policy, agent->Checkpoints, agent->CurrentOptionIndex, agent->CurrentTargetCheckpointIndex);
-        trial.tuning = car->specsOriginal;
-    };
-    const RaceTrialLaps laps = RunRaceTrial(trialWorld.world, plan);
-    if (!laps.carBuilt) throw std::runtime_error("evaluate: the race on " + TrackDirectionName(request.track) + " built no car");
-    TakeLaps(trial, laps);
-    if (supervisor)
-        for (RespawnReason r : kReasons) trial.respawns[static_cast<int>(r)] = supervisor->RespawnCount(r);
-    return trial;
-}
 
 // The line-following script drives the race's player car: the same model as the policy's trial,
 // given that car's tuning.
 Trial RunLineTrial(const EvaluationRequest& request, const Specification& tuning, int k) {
     Trial trial;
-    TrialWorld trialWorld(engine::mixSeed(kEvaluationSeed, {static_cast<uint64_t>(k), 2}));
+    TrialWorld trialWorld(engine::mixSeed(request.series, {static_cast<uint64_t>(k), 2}));
     engine::Input input(std::make_unique<LineFollowingPhone>());
     trialWorld.world.addSystem(input);
     RaceTrialPlan plan = PlanFor(request, k, RaceParticipant::Purpose::PLAYER_SINGLE);
@@ -168,6 +133,33 @@ nlohmann::ordered_json Summarise(const std::vector<Trial>& trials, int lapsPerTr
 }
 
 }  // namespace
+
+// The race opponent as a race builds it (routes, supervisor, the level's tuning with its random
+// factor), driving the evaluated policy.
+PolicyTrial RunPolicyTrial(const EvaluationRequest& request, const std::shared_ptr<const engine::PolicyModel>& policy, int k) {
+    PolicyTrial trial;
+    TrialWorld trialWorld(engine::mixSeed(request.series, {static_cast<uint64_t>(k), 1}));
+    RaceTrialPlan plan = PlanFor(request, k, RaceParticipant::Purpose::ENEMY_SINGLE_KI);
+    trial.car = VehicleDatabase::GetInternalModelName(plan.vehicle);
+    KiController* supervisor = nullptr;
+    plan.onCarReady = [&](Vehicle& vehicle) {
+        auto* car = dynamic_cast<EnemyControlKi*>(&vehicle);
+        engine::SceneObject* wrapper = car && car->kiSystem ? car->kiSystem->findChild("AV8_ML-Wrapper") : nullptr;
+        auto* agent = wrapper ? wrapper->getComponent<MainKiInference>() : nullptr;
+        if (!agent) throw std::runtime_error("evaluate: the race built " + trial.car + " without its driver agent");
+        supervisor = car->kiSystem->getComponent<KiController>();
+        // The race gave it the slot's policy; the evaluated one takes over before the start.
+        if (agent->Brain() != policy)
+            agent->Init(policy, agent->Checkpoints, agent->CurrentOptionIndex, agent->CurrentTargetCheckpointIndex);
+        trial.tuning = car->specsOriginal;
+    };
+    const RaceTrialLaps laps = RunRaceTrial(trialWorld.world, plan);
+    if (!laps.carBuilt) throw std::runtime_error("evaluate: the race on " + TrackDirectionName(request.track) + " built no car");
+    TakeLaps(trial, laps);
+    if (supervisor)
+        for (RespawnReason r : kReasons) trial.respawns[static_cast<int>(r)] = supervisor->RespawnCount(r);
+    return trial;
+}
 
 int RunEvaluation(const EvaluationRequest& request, std::FILE* out) {
     const auto started = std::chrono::steady_clock::now();

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -73,7 +75,8 @@ SlotTask SlotTask::For(const TrainingConfig& config) {
 }
 
 engine::PolicyModel TrainSlot(const TrainingConfig& config,
-                              const std::function<void(const GenerationProgress&)>& onGeneration) {
+                              const std::function<void(const GenerationProgress&)>& onGeneration,
+                              const std::function<void(const CandidateScore&, bool kept)>& onCandidate) {
     const auto started = std::chrono::steady_clock::now();
     const SlotTask task = SlotTask::For(config);
     engine::Random random(engine::mixSeed(config.seed, {0}));
@@ -101,12 +104,15 @@ engine::PolicyModel TrainSlot(const TrainingConfig& config,
     double lastHeldOut = 0.0;
     bool heldOutRan = false;
     const int prefixAt = std::min(kPrefixGenerations, config.generations);
+    std::vector<std::pair<int, std::shared_ptr<const engine::PolicyModel>>> candidates;
     for (int g = 0; g < config.generations; ++g) {
         GenerationProgress progress;
         if (task.atGeneration) task.atGeneration(g);
         progress.report = trainer.runGeneration();
         progress.totalGenerations = config.generations;
         if (trainer.generation() == prefixAt) prefixHash = ParameterSha256(trainer.policy());
+        if (config.selection.IsCandidate(trainer.generation(), config.generations))
+            candidates.emplace_back(trainer.generation(), std::make_shared<const engine::PolicyModel>(trainer.policy()));
         const bool last = trainer.generation() == config.generations;
         if (config.heldOutEvery > 0 && (trainer.generation() % config.heldOutEvery == 0 || last)) {
             lastHeldOut = trainer.evaluate(trainer.policy(), HeldOutSeed(config.seed), config.heldOutEpisodes);
@@ -118,6 +124,25 @@ engine::PolicyModel TrainSlot(const TrainingConfig& config,
     }
 
     engine::PolicyModel policy = trainer.policy();
+    std::optional<CandidateScore> kept;
+    size_t candidateCount = 0, qualified = 0;
+    if (candidates.size() > 1) {
+        const std::vector<CandidateScore> scores = ScoreCandidates(config, candidates, trainer.threadCount());
+        const size_t pick = PickCandidate(scores);
+        for (size_t i = 0; i < scores.size(); ++i) {
+            if (scores[i].Qualified()) ++qualified;
+            if (onCandidate) onCandidate(scores[i], i == pick);
+        }
+        candidateCount = scores.size();
+        kept = scores[pick];
+        if (candidates[pick].first != trainer.generation()) {
+            policy = *candidates[pick].second;
+            if (config.heldOutEvery > 0) {
+                if (task.atGeneration) task.atGeneration(config.generations);
+                lastHeldOut = trainer.evaluate(policy, HeldOutSeed(config.seed), config.heldOutEpisodes);
+            }
+        }
+    }
     engine::PolicyProvenance& p = policy.mutableProvenance();
     p.trainer = "evolution-strategies";
     p.config = config.source.is_object() ? config.source : nlohmann::ordered_json::object();
@@ -133,6 +158,12 @@ engine::PolicyModel TrainSlot(const TrainingConfig& config,
     p.threads = config.recordedThreads.value_or(trainer.threadCount());
     if (heldOutRan) p.figures["heldOutReward"] = lastHeldOut;
     p.figures["heldOutEpisodes"] = config.heldOutEpisodes;
+    if (kept) {
+        p.figures["selectionCandidates"] = static_cast<double>(candidateCount);
+        p.figures["selectionQualified"] = static_cast<double>(qualified);
+        p.figures["selectedGeneration"] = kept->generation;
+        if (kept->Qualified()) p.figures["selectedSmallestStep"] = std::round(kept->smallestStep * 1e6) / 1e6;
+    }
     p.prefixGenerations = prefixAt;
     p.prefixSha256 = prefixHash;
     if (task.figures) task.figures(policy, p.figures);

@@ -10,6 +10,7 @@
 
 #include "engine/ml/PolicyModel.h"
 #include "engine/ml/trainer/TrainingEnvironment.h"
+#include "train/CandidateSelection.h"
 #include "train/TrainingConfig.h"
 #include "train/TrainingProgress.h"
 
@@ -40,8 +41,11 @@ struct SlotTask {
     static SlotTask For(const TrainingConfig& config);
 };
 
+// With the config's selection the kept policy is the chosen candidate's (onCandidate hears every
+// candidate's score, and whether it was kept); its provenance records which one and why.
 engine::PolicyModel TrainSlot(const TrainingConfig& config,
-                              const std::function<void(const GenerationProgress&)>& onGeneration = {});
+                              const std::function<void(const GenerationProgress&)>& onGeneration = {},
+                              const std::function<void(const CandidateScore&, bool kept)>& onCandidate = {});
 
 // The mean reward of `policy` on the config's held-out episodes: the figure a run records.
 double HeldOutReward(const TrainingConfig& config, const engine::PolicyModel& policy);

@@ -1,5 +1,6 @@
 #include "train/TrainingConfig.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -127,7 +128,18 @@ TrainingConfig TrainingConfig::FromJson(const nlohmann::ordered_json& doc, const
             else if (name == "threads") c.threads = integer(name, v, 1, 256);
             else if (name == "heldOutEvery") c.heldOutEvery = integer(name, v, 0, 100000);
             else if (name == "heldOutEpisodes") c.heldOutEpisodes = integer(name, v, 1, 4096);
-            else if (name == "recorded") {
+            else if (name == "selection") {
+                if (!v.is_object()) throw fail(name, "must be an object (from, every, seeds, laps)");
+                for (const auto& [field, value] : v.items()) {
+                    const std::string member = "selection." + field;
+                    if (field == "from") c.selection.from = integer(member, value, 1, 100000);
+                    else if (field == "every") c.selection.every = integer(member, value, 1, 100000);
+                    else if (field == "seeds") c.selection.seeds = integer(member, value, 1, 1000);
+                    else if (field == "laps") c.selection.laps = integer(member, value, 1, 100);
+                    else throw fail(member, "unknown member (from, every, seeds, laps)");
+                }
+                if (!v.contains("from") || !v.contains("every")) throw fail(name, "needs from and every");
+            } else if (name == "recorded") {
                 if (!v.is_object()) throw fail(name, "must be an object");
                 for (const auto& [field, value] : v.items()) {
                     if (field == "codeRevision" && value.is_string()) c.recordedCodeRevision = value.get<std::string>();
@@ -149,6 +161,14 @@ TrainingConfig TrainingConfig::FromJson(const nlohmann::ordered_json& doc, const
     if (c.fitness != kFitnessPerSecond && (doc.contains("paidWithin") || doc.contains("paidWithinFrom")))
         throw fail(doc.contains("paidWithin") ? "paidWithin" : "paidWithinFrom",
                    fmt::format("holds only for \"{}\"", kFitnessPerSecond));
+    if (c.selection.Enabled()) {
+        // Steps need two levels; the recovery agent drives no race.
+        if (c.slot == "lostKIBrain") throw fail("selection", "holds only for the race opponents' slots");
+        std::vector<AvailableKis> distinct = c.levels;
+        std::sort(distinct.begin(), distinct.end());
+        if (std::unique(distinct.begin(), distinct.end()) - distinct.begin() < 2)
+            throw fail("selection", "needs at least two levels to compare");
+    }
     return c;
 }
 

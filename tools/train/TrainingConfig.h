@@ -42,6 +42,27 @@ inline constexpr const char* kFitnessSupervised = "checkpoint-reward-supervised"
 inline constexpr const char* kFitnessPerSecond = "checkpoints-per-second";
 inline constexpr double kPerSecondMinimumPenalty_s = 1.0;
 
+// Which policy of a run is kept: the policies after generations from, from + every, ... and the
+// last are candidates; each drives time trials as `train evaluate`'s (alone on the race scene, an
+// out-lap and `laps` timed laps) on every track of the config at every level of it, `seeds` trials
+// each, on a series of trials of its own drawn from the config's seed (never the evaluation's).
+// The kept one is the candidate whose smallest level step (how much faster a level's mean lap is
+// than the next slower level's, over every track) is largest; a lap restart, an unfinished trial
+// or more than kSelectionRespawnsPerLap respawns per lap on any track and level disqualifies it,
+// and with none qualified the last generation is kept. `every` 0: no selection, the last is kept.
+struct SelectionSettings {
+    int from = 0;
+    int every = 0;
+    int seeds = 12;
+    int laps = 2;
+    bool Enabled() const { return every > 0; }
+    // Generation g (counted from 1) of a run of `generations`.
+    bool IsCandidate(int generation, int generations) const {
+        return generation == generations || (Enabled() && generation >= from && (generation - from) % every == 0);
+    }
+};
+inline constexpr double kSelectionRespawnsPerLap = 0.2;
+
 struct TrainingConfig {
     std::string slot;
     std::vector<TrackDirection> tracks;  // the slot's tracks unless given
@@ -68,6 +89,7 @@ struct TrainingConfig {
     int threads = 4;
     int heldOutEvery = 10;          // generations between held-out figures (0: never)
     int heldOutEpisodes = 16;
+    SelectionSettings selection;
     // The committed run's own record (code revision, wall time, threads): written into the policy
     // in place of this run's, so a remade file equals the committed one byte for byte.
     std::optional<std::string> recordedCodeRevision;

@@ -122,8 +122,12 @@ int main(int argc, char** argv) {
         // Opponents' chatter would bury the progress lines.
         engine::Log::setEnabled(false);
         train::TrainingProgress progress(stdout, train::TrainingProgress::IsTerminal(stdout), config.slot);
-        const engine::PolicyModel policy =
-            train::TrainSlot(config, [&](const train::GenerationProgress& p) { progress.Generation(p); });
+        const engine::PolicyModel policy = train::TrainSlot(
+            config, [&](const train::GenerationProgress& p) { progress.Generation(p); },
+            [&](const train::CandidateScore& score, bool kept) {
+                progress.Finish();
+                std::printf("%s\n", train::FormatCandidateLine(config.slot, score, kept).c_str());
+            });
         progress.Finish();
         if (!out.empty()) {
             engine::PolicyFile::save(policy, out);

@@ -67,6 +67,40 @@ TEST_F(TrainerTest, OneAndSixThreadsWriteTheSameFile) {
     EXPECT_EQ(one, six);
 }
 
+// A run with selection keeps the chosen candidate itself: the file equals a run stopped at the
+// chosen generation (but for the selection's record), and the choice does not depend on the
+// threads its trials ran on. The committed opponent goes on training on the oval, so every
+// candidate laps it; with this seed the chosen one is not the last.
+TEST_F(TrainerTest, SelectionKeepsTheChosenCandidateWhateverTheThreads) {
+    auto document = nlohmann::ordered_json::parse(R"({"slot": "MainKiMap005Dir0", "initialPolicy": "ML-KI/Brains/MainKiMap005Dir0",
+        "tracks": ["Map_004 normal"], "levels": ["MEDIUM", "IMPOSSIBLE"], "seed": 7, "generations": 3, "pairs": 4, "episodes": 1,
+        "noiseStdDev": 0.1, "learningRate": 0.1, "goalCrossings": 6, "heldOutEvery": 0,
+        "selection": {"from": 1, "every": 1, "seeds": 2, "laps": 1},
+        "recorded": {"codeRevision": "test", "wallSeconds": 1, "threads": 1}})");
+    TrainingConfig config = TrainingConfig::FromJson(document, "oval.json");
+    config.threads = 1;
+    std::vector<train::CandidateScore> heard;
+    int keptAt = 0;
+    const engine::PolicyModel one = train::TrainSlot(config, {}, [&](const train::CandidateScore& score, bool kept) {
+        heard.push_back(score);
+        if (kept) keptAt = score.generation;
+    });
+    config.threads = 4;
+    EXPECT_EQ(engine::PolicyFile::toJson(one).dump(1), engine::PolicyFile::toJson(train::TrainSlot(config)).dump(1));
+
+    ASSERT_EQ(heard.size(), 3u);
+    for (const auto& score : heard) EXPECT_TRUE(score.Qualified()) << score.generation << ": " << score.fault;
+    const auto& figures = one.provenance().figures;
+    EXPECT_EQ(figures.at("selectionCandidates"), 3.0);
+    EXPECT_EQ(figures.at("selectedGeneration"), keptAt);
+    EXPECT_NE(keptAt, 3);
+    EXPECT_NEAR(figures.at("selectedSmallestStep"), heard[static_cast<size_t>(keptAt - 1)].smallestStep, 1e-6);
+    TrainingConfig stopped = config;
+    stopped.selection = {};
+    stopped.generations = keptAt;
+    EXPECT_EQ(train::ParameterSha256(train::TrainSlot(stopped)), train::ParameterSha256(one));
+}
+
 // Time trials of one car alone, read back from the result file.
 nlohmann::json evaluate(train::EvaluationRequest request) {
     request.jsonFile = (std::filesystem::temp_directory_path() / ("tiltrally-evaluate-" + std::to_string(::getpid()) + ".json")).string();

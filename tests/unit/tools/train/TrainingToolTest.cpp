@@ -2,12 +2,14 @@
 // elsewhere, and the parameters' fingerprint.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Sha256.h"
+#include "train/CandidateSelection.h"
 #include "train/EvaluationRace.h"
 #include "train/TrainingConfig.h"
 #include "train/TrainingProgress.h"
@@ -60,6 +62,11 @@ TEST(TrainingConfig, UnknownNamesAndMembersAreRefusedNamingThem) {
         {R"({"slot": "MainKiMap006Dir0", "recorded": {"when": 1}})", "recorded.when"},
         {R"({"slot": "lostKIBrain", "evaluationTracks": ["Moon normal"]})", "unknown track \"Moon\""},
         {R"({"slot": "lostKIBrain", "evaluationTracks": []})", "evaluationTracks"},
+        {R"({"slot": "MainKiMap006Dir0", "selection": {"from": 5, "every": 5, "seed": 3}})", "selection.seed: unknown member"},
+        {R"({"slot": "MainKiMap006Dir0", "selection": {"every": 5}})", "needs from and every"},
+        {R"({"slot": "MainKiMap006Dir0", "selection": {"from": 5, "every": 0}})", "selection.every"},
+        {R"({"slot": "MainKiMap006Dir0", "levels": ["HARD", "HARD"], "selection": {"from": 5, "every": 5}})", "two levels"},
+        {R"({"slot": "lostKIBrain", "selection": {"from": 5, "every": 5}})", "race opponents"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.document);
@@ -111,6 +118,101 @@ TEST(TrainingConfig, MembersGivenReplaceTheDefaultsAndTheFitnessSetsTheRule) {
     EXPECT_EQ(later.Episodes().rule.paidWithin_m, 0.0f);
     EXPECT_EQ(later.PaidWithinAt(199), 0.0f);
     EXPECT_EQ(later.PaidWithinAt(200), 10.0f);
+}
+
+TEST(TrainingConfig, SelectionCandidatesAreTheGenerationsFromItsStartEveryStepAndTheLast) {
+    const auto c = TrainingConfig::FromJson(nlohmann::ordered_json::parse(R"({"slot": "MainKiMap007Dir0",
+        "generations": 100, "selection": {"from": 60, "every": 15, "seeds": 24, "laps": 1}})"), "test.json");
+    EXPECT_EQ(c.selection.seeds, 24);
+    EXPECT_EQ(c.selection.laps, 1);
+    std::vector<int> candidates;
+    for (int g = 1; g <= c.generations; ++g)
+        if (c.selection.IsCandidate(g, c.generations)) candidates.push_back(g);
+    EXPECT_EQ(candidates, (std::vector<int>{60, 75, 90, 100}));
+    // --generations 10 (the prefix fingerprint) ends before the first: the run keeps its last.
+    EXPECT_TRUE(c.selection.IsCandidate(10, 10));
+    EXPECT_FALSE(c.selection.IsCandidate(9, 10));
+    const TrainingConfig none = TrainingConfig::ForSlot("MainKiMap007Dir0");
+    EXPECT_FALSE(none.selection.Enabled());
+    EXPECT_FALSE(none.selection.IsCandidate(60, 100));
+    EXPECT_TRUE(none.selection.IsCandidate(100, 100));
+}
+
+// One level's trials: four timed laps with a mean of `lap` seconds, in six laps driven (two trials
+// with their out-laps) unless given.
+train::LevelTrials levelTrials(double lap, int respawns = 0, int restarts = 0, int unfinished = 0, int drivenLaps = 6) {
+    train::LevelTrials row;
+    row.lapTimes_s = {lap - 1.0, lap + 1.0, lap, lap};
+    row.drivenLaps = drivenLaps;
+    row.respawns = respawns;
+    row.lapRestarts = restarts;
+    row.unfinished = unfinished;
+    return row;
+}
+
+TEST(CandidateSelection, TheScoreIsTheSmallestLevelStepOverEveryTrackAndAFaultDisqualifies) {
+    const std::vector<train::TrackDirection> tracks{{AvailableMaps::Hills, RaceDirection::REVERSED},
+                                                    {AvailableMaps::Port, RaceDirection::NORMAL}};
+    const std::vector<AvailableKis> levels{AvailableKis::HARD, AvailableKis::EXTREME, AvailableKis::IMPOSSIBLE};
+    const struct {
+        const char* what;
+        std::vector<train::LevelTrials> hills, port;
+        double smallestStep;
+        const char* fault;  // part of it; "" when it qualifies
+    } cases[] = {
+        {"every step", {levelTrials(60), levelTrials(55), levelTrials(50)}, {levelTrials(66), levelTrials(60), levelTrials(57)},
+         60.0 / 57.0 - 1.0, ""},
+        {"a faster level slower", {levelTrials(60), levelTrials(50), levelTrials(51)}, {levelTrials(66), levelTrials(60), levelTrials(50)},
+         50.0 / 51.0 - 1.0, ""},
+        {"0.2 respawns per lap still qualify", {levelTrials(60), levelTrials(55), levelTrials(50)},
+         {levelTrials(66), levelTrials(60, 2, 0, 0, 10), levelTrials(50)}, 60.0 / 55.0 - 1.0, ""},
+        {"more do not", {levelTrials(60), levelTrials(55), levelTrials(50, 2)}, {levelTrials(66), levelTrials(60), levelTrials(50)},
+         60.0 / 55.0 - 1.0, "Hills reversed IMPOSSIBLE: 2 respawns in 6 laps"},
+        {"a lap restart", {levelTrials(60), levelTrials(55), levelTrials(50)}, {levelTrials(66, 0, 1), levelTrials(60), levelTrials(50)},
+         60.0 / 55.0 - 1.0, "Port normal HARD: 1 lap restarts"},
+        {"an unfinished trial", {levelTrials(60), levelTrials(55), levelTrials(50)}, {levelTrials(66), levelTrials(60), levelTrials(50, 0, 0, 1)},
+         60.0 / 55.0 - 1.0, "Port normal IMPOSSIBLE: 1 unfinished"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const train::CandidateScore score = train::ScoreTrials(40, tracks, levels, {c.hills, c.port});
+        EXPECT_EQ(score.generation, 40);
+        EXPECT_NEAR(score.smallestStep, c.smallestStep, 1e-12);
+        if (*c.fault == '\0') EXPECT_TRUE(score.Qualified()) << score.fault;
+        else EXPECT_NE(score.fault.find(c.fault), std::string::npos) << score.fault;
+    }
+    // A level with no lap at all scores as the worst possible step, not as a lap of 0 s.
+    train::LevelTrials none;
+    none.drivenLaps = 6;
+    none.unfinished = 2;
+    const train::CandidateScore lost =
+        train::ScoreTrials(1, {tracks[0]}, levels, {{levelTrials(60), none, levelTrials(50)}});
+    EXPECT_FALSE(lost.Qualified());
+    EXPECT_TRUE(std::isinf(lost.smallestStep) && lost.smallestStep < 0);
+}
+
+TEST(CandidateSelection, TheQualifiedCandidateWithTheLargestSmallestStepIsKeptElseTheLast) {
+    const auto score = [](int generation, double step, bool qualified) {
+        train::CandidateScore s;
+        s.generation = generation;
+        s.smallestStep = step;
+        if (!qualified) s.fault = "a lap restart";
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::vector<train::CandidateScore> scores;
+        size_t kept;
+    } cases[] = {
+        {"the largest", {score(60, 0.02, true), score(70, 0.05, true), score(80, 0.03, true)}, 1},
+        {"a disqualified one is passed over", {score(60, 0.02, true), score(70, 0.09, false), score(80, 0.03, true)}, 2},
+        {"of equals the later", {score(60, 0.04, true), score(70, 0.04, true), score(80, 0.01, true)}, 1},
+        {"none qualified: the last", {score(60, 0.04, false), score(70, 0.05, false)}, 1},
+        {"one", {score(80, -0.1, false)}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(train::PickCandidate(c.scores), c.kept) << c.what;
+    EXPECT_EQ(train::SelectionLevels({AvailableKis::IMPOSSIBLE, AvailableKis::EASY, AvailableKis::IMPOSSIBLE, AvailableKis::HARD}),
+              (std::vector<AvailableKis>{AvailableKis::EASY, AvailableKis::HARD, AvailableKis::IMPOSSIBLE}));
 }
 
 train::GenerationProgress progressAt(int generation, bool heldOut) {

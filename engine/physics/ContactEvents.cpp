@@ -212,6 +212,12 @@ void gatherPoints(const WorldState& s, std::vector<std::pair<WorldState::PairKey
 
 }  // namespace
 
+btVector3* WorldState::earlierImpulseOf(const PairKey& key) {
+    for (auto& [k, sum] : earlierImpulses)
+        if (k == key) return &sum;
+    return nullptr;
+}
+
 void WorldState::accumulateImpulses() {
     // Point by point in the manifolds' order, as the touches would hold them, without building
     // the touches: the sums come out the same, bit for bit.
@@ -224,7 +230,9 @@ void WorldState::accumulateImpulses() {
             TouchingPoint tp;
             if (!touchingPoint(*this, *m, pt, offset, tp) || tp.a->isTrigger() || tp.b->isTrigger()) continue;
             const btVector3 impulseOn0 = impulseOnFirst(pt);
-            btVector3& sum = earlierImpulses.try_emplace({tp.a->serial(), tp.b->serial()}, btVector3(0, 0, 0)).first->second;
+            const PairKey key{tp.a->serial(), tp.b->serial()};
+            btVector3* kept = earlierImpulseOf(key);
+            btVector3& sum = kept ? *kept : earlierImpulses.emplace_back(key, btVector3(0, 0, 0)).second;
             sum += tp.swap ? -impulseOn0 : impulseOn0;
         }
     }
@@ -246,8 +254,7 @@ void WorldState::collectAndDispatchEvents() {
         } else {
             Touch touch;
             touch.pair = pair;
-            const auto earlier = earlierImpulses.find(key);
-            if (earlier != earlierImpulses.end()) touch.earlierImpulseOnA = earlier->second;
+            if (const btVector3* earlier = earlierImpulseOf(key)) touch.earlierImpulseOnA = *earlier;
             begun.emplace_back(key, std::move(touch));
         }
     if (!begun.empty()) gatherPoints(*this, begun);

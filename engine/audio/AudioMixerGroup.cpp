@@ -13,7 +13,7 @@ constexpr float kMaxPitch = 10.0f;
 
 AudioMixerGroup::AudioMixerGroup(AudioMixer& mixer, AudioMixerGroup* parent, std::string name, float volumeDb,
                                  float pitch)
-    : mixer_(mixer), parent_(parent), name_(std::move(name)), volumeDb_(0.0f), pitch_(1.0f) {
+    : mixer_(mixer), parent_(parent), name_(std::move(name)), volumeDb_(0.0f), gain_(decibelsToGain(0.0f)), pitch_(1.0f) {
     path_ = parent_ ? parent_->path() + "/" + name_ : name_;
     setVolumeDb(volumeDb);
     setPitch(pitch);
@@ -22,6 +22,7 @@ AudioMixerGroup::AudioMixerGroup(AudioMixer& mixer, AudioMixerGroup* parent, std
 void AudioMixerGroup::setVolumeDb(float decibels) {
     if (std::isnan(decibels)) return;
     volumeDb_ = std::clamp(decibels, kSilenceDecibels, kMaxMixerDecibels);
+    gain_ = decibelsToGain(volumeDb_);
 }
 
 void AudioMixerGroup::setPitch(float factor) {
@@ -31,7 +32,7 @@ void AudioMixerGroup::setPitch(float factor) {
 
 float AudioMixerGroup::effectiveGain() const {
     float gain = 1.0f;
-    for (const AudioMixerGroup* g = this; g; g = g->parent_) gain *= decibelsToGain(g->volumeDb_);
+    for (const AudioMixerGroup* g = this; g; g = g->parent_) gain *= g->gain_;
     return gain;
 }
 

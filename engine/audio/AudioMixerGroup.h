@@ -38,6 +38,7 @@ private:
     std::string name_;
     std::string path_;
     float volumeDb_;
+    float gain_;  // of volumeDb_ alone, kept as the volume is set: every playing source asks every frame
     float pitch_;
 };
 

@@ -54,7 +54,8 @@ void AudioSystem::detach(AudioSource& source) {
     std::erase(sources_, &source);
 }
 
-AudioSystem::Mix AudioSystem::mixFor(const AudioSource& s, const glm::vec3& sourceVelocity) const {
+AudioSystem::Mix AudioSystem::mixFor(const AudioSource& s, const glm::vec3& position,
+                                     const glm::vec3& sourceVelocity) const {
     float gain = s.volume_;
     float pitch = s.pitch_;
     if (s.outputGroup_) {
@@ -65,7 +66,6 @@ AudioSystem::Mix AudioSystem::mixFor(const AudioSource& s, const glm::vec3& sour
     mix.params.loop = s.loop_;
     const float blend = s.spatialBlend_;
     if (blend > 0.0f) {
-        const glm::vec3 position = s.transform().position();
         const float distance = glm::length(position - listener_.position);
         const float attenuation = distanceAttenuation(s.rolloff_, distance, s.minDistance_, s.maxDistance_);
         gain *= 1.0f + (attenuation - 1.0f) * blend;
@@ -93,7 +93,10 @@ void AudioSystem::startVoiceWith(AudioSource& s, const Mix& mix) {
     s.voiceBackwards_ = backwards;
 }
 
-void AudioSystem::startVoice(AudioSource& s) { startVoiceWith(s, mixFor(s, glm::vec3(0.0f))); }
+void AudioSystem::startVoice(AudioSource& s) {
+    const glm::vec3 position = s.spatialBlend_ > 0.0f ? s.transform().position() : glm::vec3(0.0f);
+    startVoiceWith(s, mixFor(s, position, glm::vec3(0.0f)));
+}
 
 void AudioSystem::stopVoice(AudioSource& s) {
     if (s.voice_) backend_->stop(s.voice_);
@@ -132,7 +135,7 @@ void AudioSystem::onFrameEnd(Engine& engine) {
         const glm::vec3 velocity =
             s->lastPosition_ && dt > 0.0f ? (position - *s->lastPosition_) / dt : glm::vec3(0.0f);
         s->lastPosition_ = position;
-        const Mix mix = mixFor(*s, velocity);
+        const Mix mix = mixFor(*s, position, velocity);
         const bool backwards = mix.signedPitch < 0.0f || (mix.signedPitch == 0.0f && s->voiceBackwards_);
         if (backwards != s->voiceBackwards_) {
             // The pitch changed sign: carry on from the same place in the clip on the other buffer.

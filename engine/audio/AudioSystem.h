@@ -58,7 +58,8 @@ private:
     void startVoice(AudioSource& source);
     void stopVoice(AudioSource& source);
     void updateListener(Engine& engine, float realSeconds);
-    Mix mixFor(const AudioSource& source, const glm::vec3& sourceVelocity) const;
+    // `position`: the source's world position (its transform's, worked out once by the caller).
+    Mix mixFor(const AudioSource& source, const glm::vec3& position, const glm::vec3& sourceVelocity) const;
     void startVoiceWith(AudioSource& source, const Mix& mix);
 
     std::unique_ptr<AudioBackend> backend_;

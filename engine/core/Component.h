@@ -54,9 +54,11 @@ public:
     virtual void onStart() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
-    virtual void onFrame() {}
-    virtual void onLateFrame() {}
-    virtual void onFixedStep() {}
+    // The base hooks do nothing but note that they were reached, so the engine stops calling a
+    // component whose class has none of its own (an override never calls these).
+    virtual void onFrame() { noFrameHook_ = true; }
+    virtual void onLateFrame() { noLateFrameHook_ = true; }
+    virtual void onFixedStep() { noFixedStepHook_ = true; }
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onContactBegin(const Collision& /*collision*/) {}
@@ -78,6 +80,9 @@ private:
     size_t engineIndex_ = 0;
     FixedStepOrder stepOrder_ = FixedStepOrder::Others;
     ComponentKind kind_ = ComponentKind::Others;
+    bool noFrameHook_ = false;
+    bool noLateFrameHook_ = false;
+    bool noFixedStepHook_ = false;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -130,13 +130,14 @@ void Engine::runFrame(double unscaledDeltaSeconds) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->enabledCalled_ && c->started_ && !c->destroyed_) invoke(*c, "onFrame", [c] { c->onFrame(); });
+        if (c && !c->noFrameHook_ && c->enabledCalled_ && c->started_ && !c->destroyed_)
+            invoke(*c, "onFrame", [c] { c->onFrame(); });
     }
     resumeTasks();
     const size_t lateCount = components_.size();
     for (size_t i = 0; i < lateCount; ++i) {
         Component* c = components_[i];
-        if (c && c->enabledCalled_ && c->started_ && !c->destroyed_)
+        if (c && !c->noLateFrameHook_ && c->enabledCalled_ && c->started_ && !c->destroyed_)
             invoke(*c, "onLateFrame", [c] { c->onLateFrame(); });
     }
     timers_.fire(time_.realtimeSinceStartup());
@@ -156,7 +157,7 @@ void Engine::runFixedStep() {
         // By position: a component added during the step lengthens the list (and waits, being past `count`).
         for (size_t k = 0; k < list.size() && list[k] < count; ++k) {
             Component* c = components_[list[k]];
-            if (c && c->enabledCalled_ && c->started_ && !c->destroyed_)
+            if (c && !c->noFixedStepHook_ && c->enabledCalled_ && c->started_ && !c->destroyed_)
                 invoke(*c, "onFixedStep", [c] { c->onFixedStep(); });
         }
     }

@@ -42,9 +42,13 @@ Pose shapePoseInWorld(const Collider& c, glm::vec3& scale) {
     return {t.transformPoint(c.center()), glm::normalize(t.rotation() * shapeAxes(c))};
 }
 
+// The first body component on the collider's object or the nearest above it. A body says it is of
+// the bodies' kind, so the other components (most of them) are passed over without a cast.
 BodyRecord* bodyFor(const Collider& c) {
     for (const SceneObject* o = &c.object(); o; o = o->parent())
-        if (const RigidBody* body = o->getComponent<RigidBody>()) return BodyRecord::of(*body);
+        for (const auto& component : o->components())
+            if (!component->isDestroyed() && component->componentKind() == ComponentKind::Bodies)
+                if (const auto* body = dynamic_cast<const RigidBody*>(component.get())) return BodyRecord::of(*body);
     return nullptr;
 }
 

@@ -146,9 +146,36 @@ btVector3 impulseOnFirst(const btManifoldPoint& pt) {
            pt.m_lateralFrictionDir2 * pt.m_appliedImpulseLateral2;
 }
 
-// The touching collider pairs in Bullet's manifolds now, with their contact points.
-std::map<WorldState::PairKey, Touch> gatherTouches(const WorldState& s) {
-    std::map<WorldState::PairKey, Touch> now;
+using Keyed = std::pair<WorldState::PairKey, PairState>;
+
+// The touching collider pairs in Bullet's manifolds now, each once, in key order.
+std::vector<Keyed> touchingPairs(const WorldState& s) {
+    std::vector<Keyed> now;
+    const float offset = s.world.contactOffset();
+    const int manifolds = s.dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = s.dispatcher->getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            TouchingPoint tp;
+            if (!touchingPoint(s, *m, m->getContactPoint(j), offset, tp)) continue;
+            now.push_back({{tp.a->serial(), tp.b->serial()}, {tp.a, tp.b, tp.a->isTrigger() || tp.b->isTrigger()}});
+        }
+    }
+    std::stable_sort(now.begin(), now.end(), [](const Keyed& x, const Keyed& y) { return x.first < y.first; });
+    now.erase(std::unique(now.begin(), now.end(), [](const Keyed& x, const Keyed& y) { return x.first == y.first; }),
+              now.end());
+    return now;
+}
+
+bool holds(const std::vector<Keyed>& sorted, const WorldState::PairKey& key) {
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                                     [](const Keyed& x, const WorldState::PairKey& k) { return x.first < k; });
+    return it != sorted.end() && it->first == key;
+}
+
+// The contact points of the pairs that began touching (`touches`, in key order, their pairs set),
+// in the manifolds' order: only a beginning contact reports them.
+void gatherPoints(const WorldState& s, std::vector<std::pair<WorldState::PairKey, Touch>>& touches) {
     const float offset = s.world.contactOffset();
     const int manifolds = s.dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -157,8 +184,12 @@ std::map<WorldState::PairKey, Touch> gatherTouches(const WorldState& s) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             TouchingPoint tp;
             if (!touchingPoint(s, *m, pt, offset, tp)) continue;
-            Touch& t = now[{tp.a->serial(), tp.b->serial()}];
-            t.pair = {tp.a, tp.b, tp.a->isTrigger() || tp.b->isTrigger()};
+            const WorldState::PairKey key{tp.a->serial(), tp.b->serial()};
+            const auto it = std::lower_bound(
+                touches.begin(), touches.end(), key,
+                [](const std::pair<WorldState::PairKey, Touch>& x, const WorldState::PairKey& k) { return x.first < k; });
+            if (it == touches.end() || it->first != key) continue;
+            Touch& t = it->second;
             if (t.pair.trigger) continue;
             const btVector3 impulseOn0 = impulseOnFirst(pt);
             RawPoint raw;
@@ -177,11 +208,15 @@ std::map<WorldState::PairKey, Touch> gatherTouches(const WorldState& s) {
             t.points.push_back(raw);
         }
     }
-
-    return now;
 }
 
 }  // namespace
+
+btVector3* WorldState::earlierImpulseOf(const PairKey& key) {
+    for (auto& [k, sum] : earlierImpulses)
+        if (k == key) return &sum;
+    return nullptr;
+}
 
 void WorldState::accumulateImpulses() {
     // Point by point in the manifolds' order, as the touches would hold them, without building
@@ -195,35 +230,46 @@ void WorldState::accumulateImpulses() {
             TouchingPoint tp;
             if (!touchingPoint(*this, *m, pt, offset, tp) || tp.a->isTrigger() || tp.b->isTrigger()) continue;
             const btVector3 impulseOn0 = impulseOnFirst(pt);
-            btVector3& sum = earlierImpulses.try_emplace({tp.a->serial(), tp.b->serial()}, btVector3(0, 0, 0)).first->second;
+            const PairKey key{tp.a->serial(), tp.b->serial()};
+            btVector3* kept = earlierImpulseOf(key);
+            btVector3& sum = kept ? *kept : earlierImpulses.emplace_back(key, btVector3(0, 0, 0)).second;
             sum += tp.swap ? -impulseOn0 : impulseOn0;
         }
     }
 }
 
 void WorldState::collectAndDispatchEvents() {
-    std::map<PairKey, Touch> now = gatherTouches(*this);
-    for (auto& [key, touch] : now) {
-        const auto earlier = earlierImpulses.find(key);
-        if (earlier != earlierImpulses.end()) touch.earlierImpulseOnA = earlier->second;
-    }
-    earlierImpulses.clear();
+    const std::vector<Keyed> now = touchingPairs(*this);
+    std::vector<PairKey> endedKeys;
     std::vector<PairState> ended;
-    std::vector<PairKey> begun;
     for (const auto& [key, pair] : touching)
-        if (!now.count(key)) ended.push_back(pair);
-    for (const auto& [key, touch] : now)
-        if (!touching.count(key)) begun.push_back(key);
-    touching.clear();
-    for (const auto& [key, touch] : now) touching.emplace(key, touch.pair);
+        if (!holds(now, key)) {
+            endedKeys.push_back(key);
+            ended.push_back(pair);
+        }
+    std::vector<std::pair<PairKey, Touch>> begun;
+    for (const auto& [key, pair] : now)
+        if (const auto kept = touching.find(key); kept != touching.end()) {
+            kept->second = pair;  // as it stands now (a collider may have become a trigger)
+        } else {
+            Touch touch;
+            touch.pair = pair;
+            if (const btVector3* earlier = earlierImpulseOf(key)) touch.earlierImpulseOnA = *earlier;
+            begun.emplace_back(key, std::move(touch));
+        }
+    if (!begun.empty()) gatherPoints(*this, begun);
+    earlierImpulses.clear();
+    // The kept pairs become those touching now: the ended ones leave, the begun ones join.
+    for (const PairKey& key : endedKeys) touching.erase(key);
+    for (const auto& [key, touch] : begun) touching.emplace(key, touch.pair);
 
     Engine& engine = world.engine();
     dispatching = true;
     for (const PairState& pair : ended) deliverPair(engine, false, pair, nullptr);
-    for (const PairKey& key : begun) {
+    for (const auto& [key, touch] : begun) {
         // A handler may have taken one of the two out of the world meanwhile.
         if (!touching.count(key)) continue;
-        deliverPair(engine, true, now.at(key).pair, &now.at(key));
+        deliverPair(engine, true, touch.pair, &touch);
     }
     dispatching = false;
 }

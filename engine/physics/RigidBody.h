@@ -39,7 +39,7 @@ public:
 
     RigidBody() = default;
     ~RigidBody() override;
-    ComponentKind componentKind() const override { return ComponentKind::Bodies; }
+    ComponentKind componentKind() const final { return ComponentKind::Bodies; }  // the physics relies on it (ColliderSync.cpp)
 
     // Pose of the pivot (the object's position and rotation).
     glm::vec3 position() const;

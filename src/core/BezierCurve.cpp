@@ -1,6 +1,7 @@
 #include "core/BezierCurve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -114,30 +115,32 @@ std::unique_ptr<BezierCurve> BezierCurve::GenerateFromText(std::string_view text
 
 BezierSpline* BezierCurve::FindClosestSpline_ByCheckingAllSplines(const glm::vec3& position) const {
     // A squared distance the answer is known not to exceed: that of the nearest sample of the
-    // segment whose sphere comes nearest. Segments whose sphere lies wholly beyond it cannot hold
-    // the answer; the others are searched in order, so ties go to the earlier sample as before.
-    auto nearestPossibleSqr = [&position](const BezierSpline& s) {
-        const float gap = std::max(0.0f, glm::distance(position, s.reducedCentre) - s.reducedRadius);
-        return gap * gap * 0.999f;
-    };
+    // segment whose sphere's centre is nearest. A segment whose sphere lies wholly beyond it cannot
+    // hold the answer; the others are searched in order, so ties go to the earlier sample as before.
     const BezierSpline* guess = nullptr;
-    float guessBound = 0.0f;
+    float guessSqr = 0.0f;
     for (const auto& spline : splines) {
-        const float bound = nearestPossibleSqr(*spline);
-        if (guess == nullptr || bound < guessBound) {
+        const float sqr = sqrDistance(position, spline->reducedCentre);
+        if (guess == nullptr || sqr < guessSqr) {
             guess = spline.get();
-            guessBound = bound;
+            guessSqr = sqr;
         }
     }
     float ceiling = std::numeric_limits<float>::infinity();
     if (guess != nullptr)
         for (const glm::vec3& p : guess->SubPointsReducedResolution) ceiling = std::min(ceiling, sqrDistance(position, p));
+    // With room for rounding on both sides of the comparison.
+    const float reachBeyondSphere = std::sqrt(ceiling) * 1.001f + 1e-3f;
+    auto beyondReach = [&](const BezierSpline& s) {
+        const float reach = s.reducedRadius + reachBeyondSphere;
+        return sqrDistance(position, s.reducedCentre) > reach * reach * 1.001f;
+    };
 
     BezierSpline* best = nullptr;
     float bestSqr = 0.0f;
     for (const auto& spline : splines) {
         // Written so that a position off every scale (not a number) passes over nothing.
-        if (nearestPossibleSqr(*spline) > ceiling) continue;
+        if (beyondReach(*spline)) continue;
         for (const glm::vec3& p : spline->SubPointsReducedResolution) {
             const float d = sqrDistance(position, p);
             if (best == nullptr || d < bestSqr) {

@@ -83,32 +83,53 @@ bool MeshShape::pickLeaves(const unsigned short* qmin, const unsigned short* qma
     return true;
 }
 
-// What Bullet's tree walk does at a leaf it reports: the triangle's corners, scaled, to the callback.
-void MeshShape::processLeaf(btTriangleCallback* callback, int part, int triangle) const {
+// One part's arrays, locked once for all the leaves a query reports from it.
+struct MeshShape::PartArrays {
+    const btStridingMeshInterface* mesh;
+    int part = -1;
     const unsigned char* vertexBase = nullptr;
     const unsigned char* indexBase = nullptr;
     int vertices = 0, vertexStride = 0, indexStride = 0, faces = 0;
-    PHY_ScalarType vertexType, indexType;
-    m_meshInterface->getLockedReadOnlyVertexIndexBase(&vertexBase, vertices, vertexType, vertexStride, &indexBase,
-                                                      indexStride, faces, indexType, part);
-    const unsigned char* face = indexBase + triangle * indexStride;
+    PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
+
+    explicit PartArrays(const btStridingMeshInterface* m) : mesh(m) {}
+    PartArrays(const PartArrays&) = delete;
+    PartArrays& operator=(const PartArrays&) = delete;
+    ~PartArrays() { release(); }
+    void use(int wanted) {
+        if (wanted == part) return;
+        release();
+        mesh->getLockedReadOnlyVertexIndexBase(&vertexBase, vertices, vertexType, vertexStride, &indexBase,
+                                               indexStride, faces, indexType, wanted);
+        part = wanted;
+    }
+    void release() {
+        if (part >= 0) mesh->unLockReadOnlyVertexBase(part);
+        part = -1;
+    }
+};
+
+// What Bullet's tree walk does at a leaf it reports: the triangle's corners, scaled, to the callback.
+void MeshShape::processLeaf(btTriangleCallback* callback, PartArrays& arrays, int part, int triangle) const {
+    arrays.use(part);
+    const unsigned char* face = arrays.indexBase + triangle * arrays.indexStride;
     const btVector3& scaling = m_meshInterface->getScaling();
     btVector3 corners[3];
     for (int j = 2; j >= 0; --j) {
-        const int index = indexType == PHY_SHORT     ? reinterpret_cast<const unsigned short*>(face)[j]
-                          : indexType == PHY_INTEGER ? static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j])
-                                                     : face[j];
-        if (vertexType == PHY_FLOAT) {
-            const auto* v = reinterpret_cast<const float*>(vertexBase + index * vertexStride);
+        const int index = arrays.indexType == PHY_SHORT ? reinterpret_cast<const unsigned short*>(face)[j]
+                          : arrays.indexType == PHY_INTEGER
+                              ? static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j])
+                              : face[j];
+        if (arrays.vertexType == PHY_FLOAT) {
+            const auto* v = reinterpret_cast<const float*>(arrays.vertexBase + index * arrays.vertexStride);
             corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
         } else {
-            const auto* v = reinterpret_cast<const double*>(vertexBase + index * vertexStride);
+            const auto* v = reinterpret_cast<const double*>(arrays.vertexBase + index * arrays.vertexStride);
             corners[j] = btVector3(btScalar(v[0]) * scaling.getX(), btScalar(v[1]) * scaling.getY(),
                                    btScalar(v[2]) * scaling.getZ());
         }
     }
     callback->processTriangle(corners, part, triangle);
-    m_meshInterface->unLockReadOnlyVertexBase(part);
 }
 
 void MeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
@@ -124,9 +145,12 @@ void MeshShape::processAllTriangles(btTriangleCallback* callback, const btVector
     }
     const auto& nodes = tree_->getQuantizedNodeArray();
     busy_ = true;  // a callback that asked this mesh again would clear picked_ under us: it walks the tree
-    for (const uint32_t n : picked_) {
-        const btQuantizedBvhNode& node = nodes[static_cast<int>(n)];
-        processLeaf(callback, node.getPartId(), node.getTriangleIndex());
+    {
+        PartArrays arrays(m_meshInterface);
+        for (const uint32_t n : picked_) {
+            const btQuantizedBvhNode& node = nodes[static_cast<int>(n)];
+            processLeaf(callback, arrays, node.getPartId(), node.getTriangleIndex());
+        }
     }
     busy_ = false;
 }
@@ -165,12 +189,16 @@ bool MeshShape::raycast(btTriangleCallback* callback, const btVector3& raySource
     if (!pickLeaves(qmin, qmax)) return false;
     const auto& nodes = tree_->getQuantizedNodeArray();
     busy_ = true;
-    for (const uint32_t n : picked_) {
-        const btQuantizedBvhNode& node = nodes[static_cast<int>(n)];
-        const btVector3 bounds[2] = {tree_->unQuantize(node.m_quantizedAabbMin), tree_->unQuantize(node.m_quantizedAabbMax)};
-        btScalar enter = 1;
-        if (btRayAabb2(raySource, inverse, sign, bounds, enter, 0, lambdaMax))
-            processLeaf(callback, node.getPartId(), node.getTriangleIndex());
+    {
+        PartArrays arrays(m_meshInterface);
+        for (const uint32_t n : picked_) {
+            const btQuantizedBvhNode& node = nodes[static_cast<int>(n)];
+            const btVector3 bounds[2] = {tree_->unQuantize(node.m_quantizedAabbMin),
+                                         tree_->unQuantize(node.m_quantizedAabbMax)};
+            btScalar enter = 1;
+            if (btRayAabb2(raySource, inverse, sign, bounds, enter, 0, lambdaMax))
+                processLeaf(callback, arrays, node.getPartId(), node.getTriangleIndex());
+        }
     }
     busy_ = false;
     return true;

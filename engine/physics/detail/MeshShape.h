@@ -47,7 +47,8 @@ private:
     // The leaves whose quantized boxes meet [qmin, qmax], in node order, into picked_; false if the
     // grid cannot answer (none built, or a query already under way).
     bool pickLeaves(const unsigned short* qmin, const unsigned short* qmax) const;
-    void processLeaf(btTriangleCallback* callback, int part, int triangle) const;
+    struct PartArrays;
+    void processLeaf(btTriangleCallback* callback, PartArrays& arrays, int part, int triangle) const;
 
     struct Bounds {
         bool valid = false;

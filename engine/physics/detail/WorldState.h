@@ -183,7 +183,9 @@ struct WorldState {
 
     using PairKey = std::pair<uint64_t, uint64_t>;  // collider serials, lower first
     std::map<PairKey, PairState> touching;
-    std::map<PairKey, btVector3> earlierImpulses;  // on the pair's first collider, this step's earlier substeps
+    // On the pair's first collider, this step's earlier substeps; a few pairs, in the order first met.
+    std::vector<std::pair<PairKey, btVector3>> earlierImpulses;
+    btVector3* earlierImpulseOf(const PairKey& key);
 
     BodyRecord* find(const RigidBody& body) const;
     ColliderRecord* find(const Collider& collider) const;

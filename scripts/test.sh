@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: first a normal build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the trainer's threaded tests under
-# ThreadSanitizer (a small tree: the libraries and one test program).  Extra arguments go to
-# ctest (e.g. -L unit).
+# Sets up, builds and runs every test: first a normal build, then the player's build (Release, as
+# scripts/run.sh makes it) for one headless lap, then the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the trainer's threaded tests under ThreadSanitizer (a small
+# tree: the libraries and one test program).  Extra arguments go to ctest (e.g. -L unit).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -49,6 +49,12 @@ export LIBGL_ALWAYS_SOFTWARE=1
 bash scripts/build.sh build/test RelWithDebInfo -DTILTRALLY_WERROR=$werror
 echo "tiltrally: testing (RelWithDebInfo)"
 (cd build/test && ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@")
+
+# The player's build, as scripts/run.sh makes it: an optimised build can fail to link where the
+# test build links, so it is built and drives one headless lap here too.
+bash scripts/build.sh build/release Release -DTILTRALLY_TESTS=OFF -DTILTRALLY_BENCH=OFF
+echo "tiltrally: one headless lap on the player's build (Release)"
+build/release/app/tiltrally --assets "$root/assets" --headless --race versus --track Hills --laps 1 --autopilot --seed 1 >/dev/null
 
 bash scripts/build.sh build/asan Debug -DTILTRALLY_WERROR=$werror -DTILTRALLY_SANITIZE=ON -DTILTRALLY_BENCH=OFF
 echo "tiltrally: testing under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -19,6 +19,8 @@ struct ObjectRef {
     friend bool operator==(ObjectRef, ObjectRef) = default;
 };
 
+// Its members are defined in SceneObject.h: a file that calls them includes it (without it the
+// call links only while another file happens to emit a copy, and an optimised build fails).
 template <typename T>
 class ComponentRef {
 public:

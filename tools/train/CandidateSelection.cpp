@@ -28,6 +28,13 @@ std::vector<AvailableKis> SelectionLevels(const std::vector<AvailableKis>& level
     return distinct;
 }
 
+std::vector<TrackDirection> SelectionTracks(const std::vector<TrackDirection>& tracks) {
+    std::vector<TrackDirection> distinct;
+    for (const TrackDirection& t : tracks)
+        if (std::find(distinct.begin(), distinct.end(), t) == distinct.end()) distinct.push_back(t);
+    return distinct;
+}
+
 CandidateScore ScoreTrials(int generation, const std::vector<TrackDirection>& tracks, const std::vector<AvailableKis>& levels,
                            const std::vector<std::vector<LevelTrials>>& trials) {
     CandidateScore score;
@@ -95,7 +102,8 @@ std::vector<CandidateScore> ScoreCandidates(const TrainingConfig& config,
                                             const std::vector<std::pair<int, std::shared_ptr<const engine::PolicyModel>>>& candidates,
                                             int threads) {
     const std::vector<AvailableKis> levels = SelectionLevels(config.levels);
-    const size_t tracks = config.tracks.size();
+    const std::vector<TrackDirection> distinctTracks = SelectionTracks(config.tracks);
+    const size_t tracks = distinctTracks.size();
     const int seeds = config.selection.seeds;
     const size_t perCandidate = tracks * levels.size() * static_cast<size_t>(seeds);
     const size_t total = candidates.size() * perCandidate;
@@ -112,7 +120,7 @@ std::vector<CandidateScore> ScoreCandidates(const TrainingConfig& config,
                 const size_t t = rest / (levels.size() * static_cast<size_t>(seeds));
                 const size_t l = rest / static_cast<size_t>(seeds) % levels.size();
                 EvaluationRequest request;
-                request.track = config.tracks[t];
+                request.track = distinctTracks[t];
                 request.level = levels[l];
                 request.laps = config.selection.laps;
                 request.series = ValidationSeries(config.seed);
@@ -142,7 +150,7 @@ std::vector<CandidateScore> ScoreCandidates(const TrainingConfig& config,
             row.lapRestarts += r.lapRestarts;
             if (!r.finished) ++row.unfinished;
         }
-        scores.push_back(ScoreTrials(candidates[c].first, config.tracks, levels, trials));
+        scores.push_back(ScoreTrials(candidates[c].first, distinctTracks, levels, trials));
     }
     return scores;
 }

@@ -42,7 +42,12 @@ std::string FormatCandidateLine(const std::string& label, const CandidateScore& 
 // The config's levels, each once, slowest first.
 std::vector<AvailableKis> SelectionLevels(const std::vector<AvailableKis>& levels);
 
-// Scores one candidate from its trials: trials[track][level], levels as SelectionLevels gives them.
+// The config's tracks, each once, in their first order: a track listed twice is drawn twice as
+// often in training, but its trials would be the same ones again.
+std::vector<TrackDirection> SelectionTracks(const std::vector<TrackDirection>& tracks);
+
+// Scores one candidate from its trials: trials[track][level], tracks and levels as SelectionTracks
+// and SelectionLevels give them.
 CandidateScore ScoreTrials(int generation, const std::vector<TrackDirection>& tracks, const std::vector<AvailableKis>& levels,
                            const std::vector<std::vector<LevelTrials>>& trials);
 

@@ -21,6 +21,7 @@ namespace train {
 struct TrackDirection {
     AvailableMaps map = AvailableMaps::Hills;
     RaceDirection direction = RaceDirection::NORMAL;
+    friend bool operator==(const TrackDirection&, const TrackDirection&) = default;
 };
 
 struct EpisodeSetup {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SceneObject.h"  // ComponentRef::get is defined there
+
 void BoostBar::onStart() { TakeStartValues(); }
 
 void BoostBar::TakeStartValues() {

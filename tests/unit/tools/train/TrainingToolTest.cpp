@@ -213,6 +213,11 @@ TEST(CandidateSelection, TheQualifiedCandidateWithTheLargestSmallestStepIsKeptEl
     for (const auto& c : cases) EXPECT_EQ(train::PickCandidate(c.scores), c.kept) << c.what;
     EXPECT_EQ(train::SelectionLevels({AvailableKis::IMPOSSIBLE, AvailableKis::EASY, AvailableKis::IMPOSSIBLE, AvailableKis::HARD}),
               (std::vector<AvailableKis>{AvailableKis::EASY, AvailableKis::HARD, AvailableKis::IMPOSSIBLE}));
+    using D = RaceDirection;
+    const train::TrackDirection hillsR{AvailableMaps::Hills, D::REVERSED}, hillsN{AvailableMaps::Hills, D::NORMAL},
+        brisaR{AvailableMaps::BrisasCircuit, D::REVERSED};
+    EXPECT_EQ(train::SelectionTracks({hillsR, brisaR, hillsR, hillsN, brisaR}),
+              (std::vector<train::TrackDirection>{hillsR, brisaR, hillsN}));
 }
 
 train::GenerationProgress progressAt(int generation, bool heldOut) {
